@@ -1,0 +1,59 @@
+#include "exhibits/brandselection.h"
+
+#include "controls/textlabel.h"
+#include "pictures/picturebox.h"
+#include "pictures/pictureloader.h"
+
+namespace {
+
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+void pictureStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
+{
+    if (exhibit)
+        pictureloader::load(*row.picture, text(exhibit->photograph));
+    else
+        row.picture->clear();
+}
+
+void textStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
+{
+    if (exhibit) {
+        row.lines[0]->setText(text(exhibit->modelLine));
+        row.lines[1]->setText(text(exhibit->yearLine));
+        row.lines[2]->setText(text(exhibit->bodyTypeLine));
+    } else {
+        for (TextLabel* line : row.lines)
+            line->setText(QString());
+    }
+}
+
+enum class Step { Picture, Text };
+struct RowStep {
+    Step step;
+    int row; // 0-based
+};
+
+constexpr RowStep kFillOrderA[] = {{Step::Picture, 0}, {Step::Text, 0}, {Step::Picture, 2},
+                                   {Step::Text, 1},    {Step::Picture, 1}, {Step::Text, 2},
+                                   {Step::Picture, 3}, {Step::Text, 3}};
+constexpr RowStep kFillOrderB[] = {{Step::Picture, 0}, {Step::Text, 0}, {Step::Picture, 1},
+                                   {Step::Text, 1},    {Step::Picture, 2}, {Step::Text, 2},
+                                   {Step::Picture, 3}, {Step::Text, 3}};
+
+} // namespace
+
+void selectBrand(const CategoryView& view, const catalog::Entry& entry)
+{
+    const auto& steps = entry.fillOrder == catalog::FillOrder::A ? kFillOrderA : kFillOrderB;
+    for (const RowStep& s : steps) {
+        const ExhibitRow& row = view.rows[std::size_t(s.row)];
+        const auto& exhibit = entry.rows[std::size_t(s.row)];
+        if (s.step == Step::Picture)
+            pictureStep(row, exhibit);
+        else
+            textStep(row, exhibit);
+    }
+    view.introPicture->hide();
+    view.categoryTitle->hide();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "exhibits/catalog.h"
+
+#include <array>
+
+class PictureBox;
+class TextLabel;
+class QWidget;
+
+// One exhibit row of a category window: the picture box at the row's top and the three text
+// labels beside it (model, year, body type).
+struct ExhibitRow {
+    PictureBox* picture;
+    std::array<TextLabel*, 3> lines;
+};
+
+// What a brand selection changes in its category window.
+struct CategoryView {
+    std::array<ExhibitRow, 4> rows; // rows 1 to 4, top to bottom on screen
+    QWidget* introPicture;
+    QWidget* categoryTitle;
+};
+
+// Fills the rows from the entry in its fill order, then hides the intro picture and the category
+// title. A failing picture step stops the selection there: earlier steps stay done.
+void selectBrand(const CategoryView& view, const catalog::Entry& entry);

@@ -1,0 +1,55 @@
+#include "pictures/picturebox.h"
+
+#include "pictures/drawingrule.h"
+#include "pictures/jpegdecoder.h"
+#include "project1/eventguard.h"
+#include "project1/failure.h"
+
+#include <QFile>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBox::setPicture(Picture picture)
+{
+    picture_ = std::move(picture);
+    update();
+}
+
+void PictureBox::clear()
+{
+    if (picture_.isNull())
+        return;
+    picture_ = Picture();
+    update();
+}
+
+void PictureBox::setEmbeddedPicture(const QString& resourcePath)
+{
+    QFile resource(resourcePath);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw Failure("Embedded picture not found: " + resourcePath.toStdString());
+    setPicture(jpeg::decode(resource.readAll()));
+    embeddedPicture_ = resourcePath;
+}
+
+QRect PictureBox::destination() const
+{
+    return drawingrule::destination(picture_.size(), size());
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    eventguard::run([this] {
+        const QRect target = destination();
+        if (picture_.isNull() || target.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setClipRect(rect());
+        painter.drawImage(target, picture_);
+    });
+}

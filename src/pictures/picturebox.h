@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pictures/picture.h"
+
+#include <QWidget>
+
+// Shows one picture, anchored at its top-left corner, shrunk to fit without smoothing and never
+// enlarged; it paints nothing where the picture does not reach. A disabled box draws the same.
+class PictureBox : public QWidget {
+    Q_OBJECT
+    // A window definition names its picture as a resource holding JPEG data.
+    Q_PROPERTY(QString embeddedPicture READ embeddedPicture WRITE setEmbeddedPicture)
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    const Picture& picture() const { return picture_; }
+    void setPicture(Picture picture);
+    void clear();
+
+    QString embeddedPicture() const { return embeddedPicture_; }
+    // Decodes the named resource; a failure leaves the box as it was.
+    void setEmbeddedPicture(const QString& resourcePath);
+
+    // The area the picture covers in the box's coordinates (empty without a picture).
+    QRect destination() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Picture picture_;
+    QString embeddedPicture_;
+};

@@ -1,0 +1,163 @@
+#include "pictures/pictureloader.h"
+
+#include "pictures/jpegdecoder.h"
+#include "pictures/picturebox.h"
+#include "project1/failure.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <span>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pictureloader {
+namespace {
+
+struct PictureFormat {
+    std::string_view extensions; // lower case, separated by ";"
+    Picture (*decode)(QByteArrayView data);
+};
+
+Picture decodeJpeg(QByteArrayView data) { return jpeg::decode(data); }
+
+// The formats this program reads; a matching extension is looked for from the last row up.
+constexpr PictureFormat kFormats[] = {
+    {"jpeg;jpg;jpe;jfif", decodeJpeg},
+};
+
+bool claims(const PictureFormat& format, const QString& extension)
+{
+    const QByteArray wanted = extension.toUtf8();
+    std::string_view rest = format.extensions;
+    while (true) {
+        const auto separator = rest.find(';');
+        if (rest.substr(0, separator) == std::string_view(wanted.constData(), wanted.size()))
+            return true;
+        if (separator == std::string_view::npos)
+            return false;
+        rest.remove_prefix(separator + 1);
+    }
+}
+
+const PictureFormat* formatForExtension(const QString& extension)
+{
+    const QString lower = extension.toLower();
+    for (auto row = std::rbegin(kFormats); row != std::rend(kFormats); ++row)
+        if (claims(*row, lower))
+            return &*row;
+    return nullptr;
+}
+
+const PictureFormat* formatForContent(const QByteArray& data)
+{
+    if (data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8)
+        return &kFormats[0];
+    return nullptr;
+}
+
+// An open, shared-locked, read-only file descriptor, closed in every case.
+class OpenFile {
+public:
+    explicit OpenFile(const QString& path)
+    {
+        const QByteArray native = QFile::encodeName(QString(path).replace(u'\\', u'/'));
+        // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused below.
+        fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0)
+            return;
+        struct stat info {};
+        // Others may read the file meanwhile; a writer holding an exclusive lock keeps us out.
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
+            ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Reads the whole file; a null array when it cannot be read to its end.
+    QByteArray readAll()
+    {
+        QByteArray data("");
+        char chunk[64 * 1024];
+        while (true) {
+            const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+            if (got > 0)
+                data.append(chunk, got);
+            else if (got == 0)
+                return data;
+            else if (errno != EINTR)
+                return {};
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+std::string unableToOpenMessage(const QString& path)
+{
+    return "Unable to open file \"" + path.toStdString() + "\"";
+}
+
+QString extensionOf(const QString& path)
+{
+    const qsizetype lastSeparator = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'),
+                                              path.lastIndexOf(u':')});
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= lastSeparator)
+        return {};
+    return path.mid(dot + 1);
+}
+
+namespace {
+
+Picture readPicture(const QString& path)
+{
+    const QString extension = extensionOf(path);
+    OpenFile file(path);
+    if (!file.isOpen())
+        throw Failure(unableToOpenMessage(path));
+
+    const PictureFormat* format = nullptr;
+    if (!extension.isEmpty()) {
+        format = formatForExtension(extension);
+        if (!format)
+            throw Failure(unknownExtensionMessage);
+    }
+    const QByteArray data = file.readAll();
+    if (data.isNull())
+        throw Failure(unableToOpenMessage(path));
+    if (!format) {
+        format = formatForContent(data);
+        if (!format)
+            throw Failure(unknownFormatMessage);
+    }
+    return data.isEmpty() ? Picture() : format->decode(data);
+}
+
+} // namespace
+
+void load(PictureBox& box, const QString& path)
+{
+    // The file is closed before the box changes, and only after a successful decode.
+    box.setPicture(readPicture(path));
+}
+
+} // namespace pictureloader

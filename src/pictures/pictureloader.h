@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class PictureBox;
+
+namespace pictureloader {
+
+// Loads a picture file into `box`. The path is as the catalog stores it, with "\" between its
+// parts, and relative paths resolve against the current working directory. On failure a Failure
+// is thrown with one of the messages below and the box keeps what it had. A file of 0 bytes
+// empties the box.
+void load(PictureBox& box, const QString& path);
+
+// "Unable to open file "<path>"", naming the path as the caller passed it.
+std::string unableToOpenMessage(const QString& path);
+inline constexpr const char* unknownExtensionMessage = "Unknown picture extension";
+inline constexpr const char* unknownFormatMessage = "Unknown picture format";
+
+// The characters after the last "." that follows the last "\", "/" or ":"; empty when none.
+QString extensionOf(const QString& path);
+
+} // namespace pictureloader

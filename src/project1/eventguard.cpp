@@ -1,0 +1,23 @@
+#include "project1/eventguard.h"
+
+#include "project1/failure.h"
+#include "project1/failurereport.h"
+
+#include <exception>
+#include <new>
+
+namespace eventguard {
+
+// Must be called from inside a catch block.
+void reportCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        failurereport::report(error.what());
+    } catch (...) {
+        failurereport::report("Unknown failure");
+    }
+}
+
+} // namespace eventguard

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <utility>
+
+namespace eventguard {
+
+// Runs one piece of the system's code that Qt calls into (a click binding, an event method) and
+// hands any failure escaping it to the failure report, so that no exception ever unwinds through
+// Qt's own frames.
+template <typename Body> void run(Body&& body) noexcept;
+
+void reportCurrentException() noexcept;
+
+template <typename Body> void run(Body&& body) noexcept
+{
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        reportCurrentException();
+    }
+}
+
+// The same, for event methods that must answer whether they handled the event: a failed one
+// answers `onFailure`.
+template <typename Body> bool runHandled(Body&& body, bool onFailure) noexcept
+{
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        reportCurrentException();
+        return onFailure;
+    }
+}
+
+} // namespace eventguard

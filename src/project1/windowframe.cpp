@@ -1,0 +1,73 @@
+#include "project1/windowframe.h"
+
+#include "project1/failurereport.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QWidget>
+
+namespace windowframe {
+namespace {
+
+class CloseRequestFilter : public QObject {
+public:
+    CloseRequestFilter(QWidget* window, std::function<void(QCloseEvent*)> onClose)
+        : QObject(window), onClose_(std::move(onClose))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || watched != parent())
+            return false;
+        return eventguard::runHandled(
+            [&] {
+                onClose_(static_cast<QCloseEvent*>(event));
+                return true;
+            },
+            true);
+    }
+
+private:
+    std::function<void(QCloseEvent*)> onClose_;
+};
+
+} // namespace
+
+void apply(QWidget* window)
+{
+    // setGeometry, unlike move, positions the client area rather than the frame.
+    window->setGeometry(QRect(clientOrigin, window->size()));
+    for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        button->raise();
+}
+
+void show(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void closeEndsRun(QWidget* mainWindow)
+{
+    new CloseRequestFilter(mainWindow, [mainWindow](QCloseEvent* event) {
+        event->accept();
+        mainWindow->hide();
+        failurereport::markRunEnding();
+        QCoreApplication::quit();
+    });
+}
+
+void closeRunsBack(QWidget* window, std::function<void()> backHandler)
+{
+    new CloseRequestFilter(window, [backHandler = std::move(backHandler)](QCloseEvent* event) {
+        event->ignore();
+        backHandler();
+    });
+}
+
+} // namespace windowframe

@@ -1,0 +1,59 @@
+#include "unit1/unit1.h"
+
+#include "project1/windowframe.h"
+#include "unit2/unit2.h"
+#include "unit3/unit3.h"
+#include "unit4/unit4.h"
+#include "unit5/unit5.h"
+#include "unit6/unit6.h"
+#include "unit7/unit7.h"
+
+TFormMAIN* FormMAIN = nullptr;
+
+TFormMAIN::TFormMAIN(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    windowframe::apply(this);
+    windowframe::bindClick(AGER, this, &TFormMAIN::AGERClick);
+    windowframe::bindClick(AIT, this, &TFormMAIN::AITClick);
+    windowframe::bindClick(AFR, this, &TFormMAIN::AFRClick);
+    windowframe::bindClick(AUSA, this, &TFormMAIN::AUSAClick);
+    windowframe::bindClick(AUSSA, this, &TFormMAIN::AUSSAClick);
+    windowframe::bindClick(MOTO, this, &TFormMAIN::MOTOClick);
+}
+
+void TFormMAIN::AGERClick()
+{
+    FormMAIN->hide();
+    windowframe::show(FormGER);
+}
+
+void TFormMAIN::AITClick()
+{
+    FormMAIN->hide();
+    windowframe::show(FormITUK);
+}
+
+void TFormMAIN::AFRClick()
+{
+    FormMAIN->hide();
+    windowframe::show(FormFRA);
+}
+
+void TFormMAIN::AUSAClick()
+{
+    FormMAIN->hide();
+    windowframe::show(FormUSA);
+}
+
+void TFormMAIN::AUSSAClick()
+{
+    FormMAIN->hide();
+    windowframe::show(FormUSSA);
+}
+
+void TFormMAIN::MOTOClick()
+{
+    FormMAIN->hide();
+    windowframe::show(FormMOTO);
+}

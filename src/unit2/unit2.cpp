@@ -1,0 +1,53 @@
+#include "unit2/unit2.h"
+
+#include "project1/windowframe.h"
+#include "unit1/unit1.h"
+
+TFormGER* FormGER = nullptr;
+
+TFormGER::TFormGER(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    windowframe::apply(this);
+    windowframe::bindClick(Button1, this, &TFormGER::Button1Click);
+    windowframe::bindClick(Button2, this, &TFormGER::Button2Click);
+    windowframe::bindClick(Button3, this, &TFormGER::Button3Click);
+    windowframe::bindClick(Button4, this, &TFormGER::Button4Click);
+    windowframe::bindClick(Button5, this, &TFormGER::Button5Click);
+}
+
+CategoryView TFormGER::categoryView()
+{
+    return {{{{Image1, {Label2, Label3, Label4}},
+              {Image3, {Label5, Label6, Label7}},
+              {Image2, {Label8, Label9, Label10}},
+              {Image4, {Label11, Label12, Label13}}}},
+            Image5,
+            Label15};
+}
+
+void TFormGER::Button1Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::GerBmw));
+}
+
+void TFormGER::Button2Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::GerHorch));
+}
+
+void TFormGER::Button3Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::GerMercedesBenz));
+}
+
+void TFormGER::Button4Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::GerMiscellaneous));
+}
+
+void TFormGER::Button5Click()
+{
+    windowframe::show(FormMAIN);
+    FormGER->hide();
+}

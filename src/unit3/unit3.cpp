@@ -1,0 +1,47 @@
+#include "unit3/unit3.h"
+
+#include "project1/windowframe.h"
+#include "unit1/unit1.h"
+
+TFormITUK* FormITUK = nullptr;
+
+TFormITUK::TFormITUK(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    windowframe::apply(this);
+    windowframe::bindClick(Button1, this, &TFormITUK::Button1Click);
+    windowframe::bindClick(Button2, this, &TFormITUK::Button2Click);
+    windowframe::bindClick(Button3, this, &TFormITUK::Button3Click);
+    windowframe::bindClick(Button5, this, &TFormITUK::Button5Click);
+}
+
+CategoryView TFormITUK::categoryView()
+{
+    return {{{{Image1, {Label2, Label3, Label4}},
+              {Image2, {Label5, Label6, Label7}},
+              {Image3, {Label8, Label9, Label10}},
+              {Image4, {Label11, Label12, Label13}}}},
+            Image5,
+            Label15};
+}
+
+void TFormITUK::Button1Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::ItukFiat));
+}
+
+void TFormITUK::Button2Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::ItukAlfaRomeo));
+}
+
+void TFormITUK::Button3Click()
+{
+    selectBrand(categoryView(), catalog::entry(catalog::Brand::ItukJaguar));
+}
+
+void TFormITUK::Button5Click()
+{
+    windowframe::show(FormMAIN);
+    FormITUK->hide();
+}

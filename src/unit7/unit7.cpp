@@ -1,0 +1,19 @@
+#include "unit7/unit7.h"
+
+#include "project1/windowframe.h"
+#include "unit1/unit1.h"
+
+TFormMOTO* FormMOTO = nullptr;
+
+TFormMOTO::TFormMOTO(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    windowframe::apply(this);
+    windowframe::bindClick(Button5, this, &TFormMOTO::Button5Click);
+}
+
+void TFormMOTO::Button5Click()
+{
+    windowframe::show(FormMAIN);
+    FormMOTO->hide();
+}
