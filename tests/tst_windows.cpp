@@ -1,0 +1,324 @@
+#include "controls/textlabel.h"
+#include "pictures/picturebox.h"
+#include "project1/exhibition.h"
+#include "project1/failurereport.h"
+#include "project1/windowframe.h"
+#include "unit1/unit1.h"
+#include "unit2/unit2.h"
+#include "unit3/unit3.h"
+#include "unit4/unit4.h"
+#include "unit5/unit5.h"
+#include "unit6/unit6.h"
+#include "unit7/unit7.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QRect kClientArea(450, 150, 500, 480);
+
+QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
+{
+    for (QWidget* window : windows.windows())
+        if (className == QLatin1String(window->metaObject()->className()))
+            return window;
+    return nullptr;
+}
+
+QStringList visibleWindows(const ExhibitionWindows& windows)
+{
+    QStringList visible;
+    for (QWidget* window : windows.windows())
+        if (window->isVisible())
+            visible << window->metaObject()->className();
+    return visible;
+}
+
+// Records the order in which the exhibition's windows are shown and hidden.
+class ShowHideLog : public QObject {
+public:
+    explicit ShowHideLog(const ExhibitionWindows& windows)
+    {
+        for (QWidget* window : windows.windows())
+            window->installEventFilter(this);
+    }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            steps << QStringLiteral("%1 %2").arg(event->type() == QEvent::Show ? "show" : "hide",
+                                                 watched->metaObject()->className());
+        return false;
+    }
+};
+
+// The widgets of a window that take the focus with Tab, in focus-chain order from `first`.
+QStringList tabOrderFrom(QWidget* first)
+{
+    QStringList order;
+    QWidget* widget = first;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return order;
+}
+
+} // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void createdOnceInOrderAndHidden();
+    void everyWindowOpensAtTheClientOrigin();
+    void mainWindowControls_data();
+    void mainWindowControls();
+    void pushButtonsLieAboveLabelsAndPictures();
+    void mainWindowTabOrder();
+    void textLabelsSizeThemselves();
+    void resizingMovesNoControl();
+    void navigation_data();
+    void navigation();
+    void windowsKeepTheirOwnPlace();
+    void closingAnotherWindowGoesBack();
+    void closingTheMainWindowEndsTheRun();
+
+private:
+    std::unique_ptr<ExhibitionWindows> windows_;
+};
+
+void WindowsTest::init() { windows_ = std::make_unique<ExhibitionWindows>(); }
+
+void WindowsTest::cleanup() { windows_.reset(); }
+
+void WindowsTest::createdOnceInOrderAndHidden()
+{
+    QStringList classes;
+    for (QWidget* window : windows_->windows()) {
+        classes << window->metaObject()->className();
+        QVERIFY(window->isWindow());
+        QVERIFY(!window->isVisible());
+    }
+    QCOMPARE(classes, (QStringList{"TFormMAIN", "TFormGER", "TFormITUK", "TFormFRA", "TFormUSA",
+                                   "TFormUSSA", "TFormMOTO"}));
+    const QList<QWidget*> instances{FormMAIN, FormGER, FormITUK, FormFRA, FormUSA, FormUSSA, FormMOTO};
+    QCOMPARE(QList<QWidget*>(windows_->windows().begin(), windows_->windows().end()), instances);
+
+    const QStringList captions{"Вирделон",           "Автомобили Германии",
+                               "Автомобили Италии и Великобритании", "Автомобили Франции",
+                               "Автомобили США",     "Автомобили СССР",
+                               "Мотоциклы"};
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(instances[i]->windowTitle(), captions[i]);
+
+    windowframe::show(FormMAIN);
+    QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
+}
+
+void WindowsTest::everyWindowOpensAtTheClientOrigin()
+{
+    for (QWidget* window : windows_->windows()) {
+        windowframe::show(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->geometry(), kClientArea);
+        QCOMPARE(window->mapToGlobal(QPoint(0, 0)), kClientArea.topLeft());
+        QVERIFY(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(window->windowIcon().availableSizes(), QList<QSize>{QSize(212, 70)});
+        window->hide();
+    }
+}
+
+void WindowsTest::mainWindowControls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPixelHeight"); // 0: the default font
+
+    auto row = [](const char* name, const char* kind, QRect bounds, const char* text, int px) {
+        QTest::newRow(name) << name << kind << bounds << QString::fromUtf8(text) << px;
+    };
+    row("Label1", "TextLabel", {128, 0, 238, 54}, "ЭКСПОНАТЫ", 40);
+    row("Label2", "TextLabel", {40, 48, 183, 37}, "АВТОМОБИЛИ", 27);
+    row("Label3", "TextLabel", {280, 48, 173, 37}, "МОТОЦИКЛЫ", 27);
+    row("Image1", "PictureBox", {43, 88, 180, 90}, "", 0);
+    row("Image2", "PictureBox", {280, 88, 180, 90}, "", 0);
+    row("AGER", "QPushButton", {40, 216, 180, 25}, "ГЕРМАНИЯ", 0);
+    row("Label4", "TextLabel", {128, 184, 250, 28}, "СТРАНЫ ПРОИЗВОДИТЕЛИ", 20);
+    row("AIT", "QPushButton", {40, 248, 180, 25}, "ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ", 0);
+    row("AFR", "QPushButton", {40, 280, 180, 25}, "ФРАНЦИЯ", 0);
+    row("AUSSA", "QPushButton", {40, 344, 180, 25}, "СССР", 0);
+    row("MOTO", "QPushButton", {280, 216, 180, 25}, "МОТОЦИКЛЫ", 0);
+    row("AUSA", "QPushButton", {40, 312, 180, 25}, "США", 0);
+}
+
+void WindowsTest::mainWindowControls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, bounds);
+    QFETCH(QString, text);
+    QFETCH(int, fontPixelHeight);
+
+    auto* control = FormMAIN->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control);
+    QCOMPARE(control->metaObject()->className(), kind.toLatin1());
+    if (auto* label = qobject_cast<TextLabel*>(control)) {
+        // Labels keep their left and top and size themselves to their text.
+        QCOMPARE(label->pos(), bounds.topLeft());
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->fontPixelHeight(), fontPixelHeight);
+        QCOMPARE(label->font().pixelSize(), fontPixelHeight);
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->geometry(), bounds);
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->font(), QApplication::font(button));
+    } else {
+        auto* box = qobject_cast<PictureBox*>(control);
+        QCOMPARE(box->geometry(), bounds);
+        QCOMPARE(box->picture().size(), QSize(700, 365));
+        QCOMPARE(box->destination(), QRect(0, 0, 172, 90));
+    }
+}
+
+void WindowsTest::pushButtonsLieAboveLabelsAndPictures()
+{
+    // Stacking order, bottom to top: labels and pictures in creation order, then the buttons.
+    QStringList stacking;
+    for (QObject* child : FormMAIN->children())
+        if (child->isWidgetType())
+            stacking << child->objectName();
+    QCOMPARE(stacking, (QStringList{"Label1", "Label2", "Label3", "Image1", "Image2", "Label4",
+                                    "AGER", "AIT", "AFR", "AUSSA", "MOTO", "AUSA"}));
+    // The motorcycles page's photograph A and B are one byte-identical resource with the main
+    // window's motorcycle.
+    QCOMPARE(FormMAIN->Image2->embeddedPicture(), FormMOTO->Image1->embeddedPicture());
+}
+
+void WindowsTest::mainWindowTabOrder()
+{
+    QCOMPARE(tabOrderFrom(FormMAIN->AGER),
+             (QStringList{"AGER", "AIT", "AFR", "AUSSA", "MOTO", "AUSA"}));
+    windowframe::show(FormMAIN);
+    QVERIFY(QTest::qWaitForWindowActive(FormMAIN));
+    QCOMPARE(QApplication::focusWidget(), FormMAIN->AGER);
+}
+
+void WindowsTest::textLabelsSizeThemselves()
+{
+    TextLabel* label = FormGER->Label2;
+    QCOMPARE(label->size(), label->sizeHint());
+    const QPoint origin = label->pos();
+    label->setText(QStringLiteral("Модель: BMW DIXI DA3 Wartburg"));
+    QCOMPARE(label->pos(), origin);
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY(label->width() > 100);
+    QVERIFY(!label->autoFillBackground());
+    QVERIFY(!label->wordWrap());
+}
+
+void WindowsTest::resizingMovesNoControl()
+{
+    for (QWidget* window : windows_->windows()) {
+        QHash<QWidget*, QRect> before;
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            before.insert(child, child->geometry());
+        windowframe::show(window);
+        for (QSize size : {QSize(300, 300), QSize(900, 700), QSize(500, 480)}) {
+            window->resize(size);
+            QCOMPARE(window->size(), size);
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QCOMPARE(it.key()->geometry(), it.value());
+        }
+        window->hide();
+    }
+}
+
+void WindowsTest::navigation_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("ГЕРМАНИЯ") << "AGER" << "TFormGER";
+    QTest::newRow("ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ") << "AIT" << "TFormITUK";
+    QTest::newRow("ФРАНЦИЯ") << "AFR" << "TFormFRA";
+    QTest::newRow("США") << "AUSA" << "TFormUSA";
+    QTest::newRow("СССР") << "AUSSA" << "TFormUSSA";
+    QTest::newRow("МОТОЦИКЛЫ") << "MOTO" << "TFormMOTO";
+}
+
+void WindowsTest::navigation()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, target);
+
+    windowframe::show(FormMAIN);
+    QVERIFY(QTest::qWaitForWindowActive(FormMAIN));
+    QWidget* window = windowByClass(*windows_, target);
+    ShowHideLog log(*windows_);
+
+    QTest::mouseClick(FormMAIN->findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(log.steps, (QStringList{"hide TFormMAIN", "show " + target}));
+    QCOMPARE(visibleWindows(*windows_), QStringList{target});
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(window->geometry(), kClientArea);
+    // The first activation focuses the window's first push button in tab order.
+    auto* first = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(first);
+    QCOMPARE(first->window(), window);
+    QVERIFY(first->objectName() != QLatin1String("Button5") || target == "TFormMOTO");
+
+    log.steps.clear();
+    QTest::mouseClick(window->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+    QCOMPARE(log.steps, (QStringList{"show TFormMAIN", "hide " + target}));
+    QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
+}
+
+void WindowsTest::windowsKeepTheirOwnPlace()
+{
+    windowframe::show(FormMAIN);
+    FormMAIN->setGeometry(QRect(100, 120, 600, 500));
+    QTest::mouseClick(FormMAIN->AUSA, Qt::LeftButton);
+    QCOMPARE(FormUSA->geometry(), kClientArea);
+    QTest::mouseClick(FormUSA->Button5, Qt::LeftButton);
+    QCOMPARE(FormMAIN->geometry(), QRect(100, 120, 600, 500));
+}
+
+void WindowsTest::closingAnotherWindowGoesBack()
+{
+    for (QWidget* window : windows_->windows()) {
+        if (window == FormMAIN)
+            continue;
+        windowframe::show(window);
+        QVERIFY(!window->close());
+        QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
+        FormMAIN->hide();
+    }
+}
+
+// Last: it tells the run to end.
+void WindowsTest::closingTheMainWindowEndsTheRun()
+{
+    windowframe::show(FormMAIN);
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    QTimer::singleShot(0, FormMAIN, [] { FormMAIN->close(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!FormMAIN->isVisible());
+    QVERIFY(failurereport::runEnding());
+}
+
+QTEST_MAIN(WindowsTest)
+#include "tst_windows.moc"
