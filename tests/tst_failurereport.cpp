@@ -1,37 +1,17 @@
 #include "project1/failure.h"
 #include "project1/failurereport.h"
 #include "project1/windowframe.h"
+#include "support/failurebox.h"
 
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 namespace {
 
 const QString kInstructions = QStringLiteral("\r\n\r\nPress OK to ignore and risk data corruption."
                                              "\r\nPress Cancel to kill the program.");
-
-// Answers the next failure box with `answer` after letting `inspect` look at it.
-void whenBoxShown(std::function<void(QMessageBox*)> inspect, const char* answer = "&OK")
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        inspect(box);
-        for (QAbstractButton* button : box->buttons())
-            if (button->text() == QLatin1String(answer))
-                button->click();
-    });
-    poll->start(10);
-}
 
 } // namespace
 
@@ -81,7 +61,7 @@ void FailureReportTest::boxIsTheErrorBoxOfTheApplication()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     bool inspected = false;
-    whenBoxShown([&](QMessageBox* box) {
+    answerNextFailureBox([&](QMessageBox* box) {
         inspected = true;
         QCOMPARE(box->windowTitle(), QStringLiteral("tst_failurereport"));
         QCOMPARE(box->icon(), QMessageBox::Critical);
@@ -110,7 +90,7 @@ void FailureReportTest::okGoesOnAndReportsAgain()
 {
     int shown = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        whenBoxShown([&](QMessageBox*) { ++shown; });
+        answerNextFailureBox([&](QMessageBox*) { ++shown; });
         failurereport::report("Unknown picture extension");
     }
     QCOMPARE(shown, 3);
@@ -139,12 +119,12 @@ void FailureReportTest::failingHandlerStopsAtTheFailingStep()
     windowframe::bindClick(button, &owner, &Window::click);
     window.show();
 
-    whenBoxShown([](QMessageBox*) {});
+    answerNextFailureBox([](QMessageBox*) {});
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(steps, QStringList{"before"});
 
     // The loop goes on: the same button reports again.
-    whenBoxShown([](QMessageBox*) {});
+    answerNextFailureBox([](QMessageBox*) {});
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(steps, (QStringList{"before", "before"}));
 }

@@ -1,1 +1,444 @@
-// placeholder, to be replaced by the fixture library
+#include "support/jpegfixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace jpegfixtures {
+namespace {
+
+// Everything compress() needs and gives back, as plain C data living in the caller's frame: an
+// error longjmps out of libjpeg into compress(), which holds no object with a destructor.
+struct CompressJob {
+    const unsigned char* samples; // rows of width * components bytes, no padding
+    int width, height, components;
+    J_COLOR_SPACE inputSpace, fileSpace;
+    bool adobeMarker, fullChroma, progressive, arithmetic;
+    const jpeg_scan_info* scans;
+    int scanCount;
+    unsigned restartInterval;
+    int quality;
+    unsigned char* output; // malloc'ed by jpeg_mem_dest, freed by the caller
+    unsigned long outputSize;
+    char message[JMSG_LENGTH_MAX];
+};
+
+struct ErrorManager {
+    jpeg_error_mgr pub; // first, so that cinfo->err can be cast back
+    std::jmp_buf escape;
+    CompressJob* job;
+};
+
+[[noreturn]] void failCompress(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->job->message);
+    std::longjmp(errors->escape, 1);
+}
+
+void ignoreMessage(j_common_ptr, int) {}
+
+bool compress(CompressJob* job)
+{
+    jpeg_compress_struct cinfo;
+    ErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = failCompress;
+    errors.pub.emit_message = ignoreMessage;
+    errors.job = job;
+
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &job->output, &job->outputSize);
+
+    cinfo.image_width = JDIMENSION(job->width);
+    cinfo.image_height = JDIMENSION(job->height);
+    cinfo.input_components = job->components;
+    cinfo.in_color_space = job->inputSpace;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, job->fileSpace); // resets sampling factors and markers
+    cinfo.write_Adobe_marker = job->adobeMarker;
+    jpeg_set_quality(&cinfo, job->quality, TRUE);
+    if (job->fullChroma)
+        for (int c = 0; c < cinfo.num_components; ++c)
+            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    cinfo.arith_code = job->arithmetic;
+    cinfo.restart_interval = job->restartInterval;
+    if (job->scans) {
+        cinfo.scan_info = job->scans;
+        cinfo.num_scans = job->scanCount;
+    } else if (job->progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t rowBytes = std::size_t(job->width) * std::size_t(job->components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row[1] = {
+            const_cast<JSAMPLE*>(job->samples + std::size_t(cinfo.next_scanline) * rowBytes)};
+        jpeg_write_scanlines(&cinfo, row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+unsigned char clampByte(int value) { return static_cast<unsigned char>(std::clamp(value, 0, 255)); }
+
+// Ink (0 = none) that an ideal CMYK decoder, light = (255 - ink) * (255 - black) / 255, turns
+// back into `rgb`.
+void inkFor(QRgb rgb, unsigned char ink[4])
+{
+    const int r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+    const int light = std::max({r, g, b});
+    ink[3] = clampByte(255 - light);
+    if (light == 0) {
+        ink[0] = ink[1] = ink[2] = 0;
+        return;
+    }
+    const auto channel = [light](int value) {
+        return clampByte(((light - value) * 255 + light / 2) / light);
+    };
+    ink[0] = channel(r), ink[1] = channel(g), ink[2] = channel(b);
+}
+
+quint8 byteAt(QByteArrayView data, qsizetype offset) { return quint8(data[offset]); }
+
+int readBigEndian16(QByteArrayView data, qsizetype offset)
+{
+    return (byteAt(data, offset) << 8) | byteAt(data, offset + 1);
+}
+
+bool isRestart(quint8 code) { return code >= 0xD0 && code <= 0xD7; }
+
+bool isFrame(quint8 code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+} // namespace
+
+QByteArray encode(const QImage& image, const Options& options)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    CompressJob job{};
+    job.width = rgb.width();
+    job.height = rgb.height();
+    switch (options.colours) {
+    case Colours::Rgb:
+        job.components = 3, job.inputSpace = JCS_RGB, job.fileSpace = JCS_YCbCr;
+        break;
+    case Colours::Grayscale:
+        job.components = 1, job.inputSpace = JCS_GRAYSCALE, job.fileSpace = JCS_GRAYSCALE;
+        break;
+    case Colours::CmykAdobe:
+    case Colours::CmykPlain:
+        job.components = 4, job.inputSpace = JCS_CMYK, job.fileSpace = JCS_CMYK;
+        break;
+    case Colours::Ycck:
+        job.components = 4, job.inputSpace = JCS_CMYK, job.fileSpace = JCS_YCCK;
+        break;
+    }
+    job.adobeMarker = options.colours == Colours::CmykAdobe || options.colours == Colours::Ycck;
+    const bool inverted = job.adobeMarker;
+
+    std::vector<unsigned char> samples;
+    samples.reserve(std::size_t(job.width) * std::size_t(job.height) * std::size_t(job.components));
+    for (int y = 0; y < job.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < job.width; ++x) {
+            const QRgb pixel = line[x];
+            switch (job.components) {
+            case 1:
+                samples.push_back(clampByte(qGray(pixel)));
+                break;
+            case 3:
+                samples.insert(samples.end(), {clampByte(qRed(pixel)), clampByte(qGreen(pixel)),
+                                               clampByte(qBlue(pixel))});
+                break;
+            default: {
+                unsigned char ink[4];
+                inkFor(pixel, ink);
+                for (unsigned char value : ink)
+                    samples.push_back(inverted ? 255 - value : value);
+            }
+            }
+        }
+    }
+    job.samples = samples.data();
+
+    std::vector<jpeg_scan_info> script;
+    for (const Scan& scan : options.scans) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = int(std::min<qsizetype>(scan.components.size(), MAX_COMPS_IN_SCAN));
+        for (int i = 0; i < info.comps_in_scan; ++i)
+            info.component_index[i] = scan.components[i];
+        info.Ss = scan.ss, info.Se = scan.se, info.Ah = scan.ah, info.Al = scan.al;
+        script.push_back(info);
+    }
+    job.scans = script.empty() ? nullptr : script.data();
+    job.scanCount = int(script.size());
+    job.fullChroma = options.sampling == Sampling::S444;
+    job.progressive = options.progressive;
+    job.arithmetic = options.arithmetic;
+    job.restartInterval = options.restartInterval;
+    job.quality = options.quality;
+
+    const bool done = compress(&job);
+    QByteArray bytes;
+    if (done)
+        bytes = QByteArray(reinterpret_cast<const char*>(job.output), qsizetype(job.outputSize));
+    std::free(job.output);
+    if (!done)
+        throw std::runtime_error(std::string("libjpeg: ") + job.message);
+    return bytes;
+}
+
+QImage pattern(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int w = std::max(size.width() - 1, 1), h = std::max(size.height() - 1, 1);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            int r = 255 * x / w, g = 255 * y / h, b = 255 - (r + g) / 2;
+            // Hard-edged blocks of saturated and neutral colours over the gradients.
+            const int cell = (x / 16) + 3 * (y / 16);
+            if ((x / 8 + y / 8) % 5 == 0) {
+                static constexpr QRgb solid[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff,
+                                                 0x000000, 0xffff00, 0x808080};
+                const QRgb colour = solid[cell % 7];
+                r = qRed(colour), g = qGreen(colour), b = qBlue(colour);
+            }
+            line[x] = qRgb(r, g, b);
+        }
+    }
+    return image;
+}
+
+QByteArray encodePattern(const Options& options, QSize size)
+{
+    return encode(pattern(size), options);
+}
+
+QImage expectedPicture(const QImage& source, Colours colours)
+{
+    QImage expected = source.convertToFormat(QImage::Format_RGB32);
+    if (colours != Colours::Grayscale)
+        return expected;
+    for (int y = 0; y < expected.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(expected.scanLine(y));
+        for (int x = 0; x < expected.width(); ++x) {
+            const int gray = qGray(line[x]);
+            line[x] = qRgb(gray, gray, gray);
+        }
+    }
+    return expected;
+}
+
+QList<Scan> spectralScript(int components, int scanCount)
+{
+    QList<Scan> scans;
+    Scan dc;
+    for (int c = 0; c < components; ++c)
+        dc.components.append(c);
+    dc.ss = dc.se = 0;
+    scans.append(dc);
+    const int bands = scanCount - 1;
+    for (int c = 0; c < components; ++c) {
+        const int mine = bands / components + (c < bands % components ? 1 : 0);
+        for (int band = 0; band < mine; ++band) {
+            Scan ac;
+            ac.components = {c};
+            ac.ss = 1 + 63 * band / mine;
+            ac.se = 63 * (band + 1) / mine;
+            scans.append(ac);
+        }
+    }
+    return scans;
+}
+
+QList<Scan> completeSuccessiveApproximationScript(int components)
+{
+    constexpr int topBit = 10; // the highest point transform libjpeg writes for 8-bit samples
+    QList<Scan> scans;
+    for (int c = 0; c < components; ++c) {
+        for (int coefficient = 0; coefficient < 64; ++coefficient) {
+            for (int bit = topBit; bit >= 0; --bit) {
+                Scan scan;
+                scan.components = {c};
+                scan.ss = scan.se = coefficient;
+                scan.ah = bit == topBit ? 0 : bit + 1;
+                scan.al = bit;
+                scans.append(scan);
+            }
+        }
+    }
+    return scans;
+}
+
+QByteArray thousandsOfScans(QSize size)
+{
+    Options options;
+    options.scans = completeSuccessiveApproximationScript(3);
+    return encodePattern(options, size);
+}
+
+QList<Marker> markers(QByteArrayView jpeg)
+{
+    QList<Marker> found;
+    const qsizetype size = jpeg.size();
+    if (size < 2 || byteAt(jpeg, 0) != 0xFF || byteAt(jpeg, 1) != 0xD8)
+        return found;
+    found.append({0xD8, 0, 0});
+    qsizetype pos = 2;
+    bool inScan = false;
+    while (pos + 1 < size) {
+        if (byteAt(jpeg, pos) != 0xFF) {
+            if (!inScan)
+                break; // not a JPEG structure any more
+            ++pos;
+            continue;
+        }
+        const quint8 code = byteAt(jpeg, pos + 1);
+        if (code == 0xFF) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (inScan && code == 0x00) { // stuffed 0xFF in the entropy-coded data
+            pos += 2;
+            continue;
+        }
+        if (isRestart(code) || code == 0x01 || code == 0xD9) {
+            found.append({code, pos, 0});
+            pos += 2;
+            if (code == 0xD9)
+                break;
+            continue;
+        }
+        if (pos + 4 > size)
+            break;
+        const int length = readBigEndian16(jpeg, pos + 2);
+        found.append({code, pos, length});
+        pos += 2 + length;
+        inScan = code == 0xDA;
+    }
+    return found;
+}
+
+qsizetype markerOffset(QByteArrayView jpeg, quint8 code)
+{
+    for (const Marker& marker : markers(jpeg))
+        if (marker.code == code)
+            return marker.offset;
+    return -1;
+}
+
+qsizetype firstScanOffset(QByteArrayView jpeg) { return markerOffset(jpeg, 0xDA); }
+
+qsizetype headersEnd(QByteArrayView jpeg)
+{
+    for (const Marker& marker : markers(jpeg))
+        if (marker.code == 0xDA)
+            return marker.offset + 2 + marker.length;
+    return -1;
+}
+
+qsizetype frameOffset(QByteArrayView jpeg)
+{
+    for (const Marker& marker : markers(jpeg))
+        if (isFrame(marker.code))
+            return marker.offset;
+    return -1;
+}
+
+Frame frame(QByteArrayView jpeg)
+{
+    Frame result;
+    const qsizetype offset = frameOffset(jpeg);
+    if (offset < 0 || offset + 10 > jpeg.size())
+        return result;
+    result.marker = byteAt(jpeg, offset + 1);
+    result.height = readBigEndian16(jpeg, offset + 5);
+    result.width = readBigEndian16(jpeg, offset + 7);
+    const int components = byteAt(jpeg, offset + 9);
+    for (int c = 0; c < components && offset + 12 + 3 * c <= jpeg.size(); ++c) {
+        const quint8 factors = byteAt(jpeg, offset + 11 + 3 * c);
+        result.horizontal.append(factors >> 4);
+        result.vertical.append(factors & 0x0F);
+    }
+    return result;
+}
+
+int scanCount(QByteArrayView jpeg)
+{
+    const QList<Marker> all = markers(jpeg);
+    return int(std::count_if(all.begin(), all.end(),
+                             [](const Marker& marker) { return marker.code == 0xDA; }));
+}
+
+int restartMarkerCount(QByteArrayView jpeg)
+{
+    const QList<Marker> all = markers(jpeg);
+    return int(std::count_if(all.begin(), all.end(),
+                             [](const Marker& marker) { return isRestart(marker.code); }));
+}
+
+QByteArray truncated(QByteArrayView data, qsizetype length)
+{
+    return data.first(std::clamp<qsizetype>(length, 0, data.size())).toByteArray();
+}
+
+QByteArray withDimensions(QByteArrayView jpeg, quint16 width, quint16 height)
+{
+    QByteArray patched = jpeg.toByteArray();
+    const qsizetype offset = frameOffset(jpeg);
+    if (offset < 0 || offset + 9 > patched.size())
+        throw std::runtime_error("withDimensions: no SOF marker");
+    patched[offset + 5] = char(height >> 8);
+    patched[offset + 6] = char(height & 0xFF);
+    patched[offset + 7] = char(width >> 8);
+    patched[offset + 8] = char(width & 0xFF);
+    return patched;
+}
+
+QByteArray hugeHeader()
+{
+    return withDimensions(encodePattern({}, QSize(16, 16)), 65500, 65500);
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error("png: Qt's PNG writer failed");
+    return bytes;
+}
+
+bool writeFile(const QString& path, QByteArrayView bytes)
+{
+    if (!QFileInfo(path).absoluteDir().mkpath(QStringLiteral(".")))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush();
+}
+
+} // namespace jpegfixtures

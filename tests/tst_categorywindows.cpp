@@ -1,0 +1,5 @@
+// placeholder, to be replaced
+#include <QtTest>
+class Placeholder : public QObject { Q_OBJECT };
+QTEST_MAIN(Placeholder)
+#include "tst_categorywindows.moc"
