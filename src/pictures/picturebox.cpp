@@ -5,8 +5,20 @@
 #include "project1/eventguard.h"
 #include "project1/failure.h"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QPainter>
+
+namespace {
+
+QAccessibleInterface* accessibleImage(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("PictureBox") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
@@ -53,3 +65,5 @@ void PictureBox::paintEvent(QPaintEvent*)
         painter.drawImage(target, picture_);
     });
 }
+
+void PictureBox::exposeToAccessibility() { QAccessible::installFactory(accessibleImage); }

@@ -24,6 +24,9 @@ public:
     // The area the picture covers in the box's coordinates (empty without a picture).
     QRect destination() const;
 
+    // Lets screen readers see picture boxes as images. Call once the application exists.
+    static void exposeToAccessibility();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

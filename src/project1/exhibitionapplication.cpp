@@ -1,5 +1,6 @@
 #include "project1/exhibitionapplication.h"
 
+#include "pictures/picturebox.h"
 #include "project1/eventguard.h"
 
 #include <QIcon>
@@ -9,6 +10,7 @@ ExhibitionApplication::ExhibitionApplication(int& argc, char** argv) : QApplicat
     setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.ico")));
     // The run ends when the main window is closed, not when the last window disappears.
     setQuitOnLastWindowClosed(false);
+    PictureBox::exposeToAccessibility();
 }
 
 bool ExhibitionApplication::notify(QObject* receiver, QEvent* event)
