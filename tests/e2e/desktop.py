@@ -1,0 +1,436 @@
+"""A private X desktop for driving the real program: Xvfb, openbox, xdotool and friends.
+
+    with Desktop() as desktop:
+        program = desktop.start(path, cwd=desktop.make_dir("cwd"))
+        main = desktop.wait_window("Вирделон")
+        desktop.click(main, 130, 228)
+
+Everything runs on a display of its own, so several suites may run at once. Every wait is
+a poll with a deadline. Leaving the block ends every process it started; if the block fails,
+a screenshot and the logs are kept in the artifacts folder and its path is printed.
+"""
+
+import collections
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+# Without these nothing can run; the suite is skipped rather than failed when one is missing.
+REQUIRED_TOOLS = ("Xvfb", "openbox", "xdotool")
+
+SCREEN = (1280, 1024, 24)
+DEFAULT_TIMEOUT = 10.0
+POLL_INTERVAL = 0.05
+TOOL_TIMEOUT = 30.0
+
+# Variables of the caller's session that would put the program elsewhere or change its scale.
+_FOREIGN_VARIABLES = (
+    "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR",
+    "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+    "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
+)
+
+Geometry = collections.namedtuple("Geometry", "x y width height")
+
+
+def missing_tools():
+    """The names of the required tools that are not installed."""
+    return [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
+
+
+def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
+    """Calls condition() until it returns something true and returns that.
+
+    Raises TimeoutError naming `what` and the last value seen once the deadline passes.
+    """
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}; last seen: {value!r}")
+        time.sleep(POLL_INTERVAL)
+
+
+def _ere_escape(text):
+    """Escapes text for a POSIX extended regular expression (what xdotool search takes)."""
+    return "".join("\\" + c if c in ".[]()*+?{}|^$\\" else c for c in text)
+
+
+class Screenshot:
+    """A picture of the whole screen, as 8-bit RGB."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self._rgb = rgb
+
+    @classmethod
+    def from_ppm(cls, data):
+        # Binary PPM: "P6", width, height and maximum value, separated by whitespace, then one
+        # whitespace byte and the samples.
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        magic, width, height, maximum = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+        if magic != b"P6" or maximum != 255:
+            raise ValueError(f"not an 8-bit binary PPM: {magic!r}, maximum {maximum}")
+        rgb = data[pos + 1:pos + 1 + width * height * 3]
+        if len(rgb) != width * height * 3:
+            raise ValueError("PPM data is short")
+        return cls(width, height, rgb)
+
+    def pixel(self, x, y):
+        """The (r, g, b) of the screen pixel at (x, y)."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError(f"({x}, {y}) is off the {self.width}x{self.height} screen")
+        i = (y * self.width + x) * 3
+        return tuple(self._rgb[i:i + 3])
+
+    def save_png(self, path):
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        stride = self.width * 3
+        rows = b"".join(b"\0" + self._rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+class Program:
+    """A program started on the desktop; its standard output and error go to one log file."""
+
+    def __init__(self, name, popen, log_path):
+        self.name = name
+        self._popen = popen
+        self.log_path = log_path
+
+    @property
+    def pid(self):
+        return self._popen.pid
+
+    @property
+    def running(self):
+        return self._popen.poll() is None
+
+    @property
+    def returncode(self):
+        return self._popen.poll()
+
+    def wait(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end and returns its exit code; TimeoutError if it does not."""
+        try:
+            return self._popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"{self.name} (pid {self.pid}) still running after {timeout:g} s") from None
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def stop(self):
+        """Ends the program if it still runs: SIGTERM, then SIGKILL."""
+        if self._popen.poll() is not None:
+            return
+        self._popen.send_signal(signal.SIGTERM)
+        try:
+            self._popen.wait(5)
+        except subprocess.TimeoutExpired:
+            self._popen.kill()
+            self._popen.wait(5)
+
+
+class Desktop:
+    """Xvfb with openbox on a free display, and the means to drive what runs on it."""
+
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
+        self.display = None
+        self.artifacts = None
+        self._programs = []
+        self._servers = []
+        self._keep_artifacts = False
+
+    # ---- start and end ------------------------------------------------------------------
+
+    def __enter__(self):
+        root = os.environ.get("VIRDELON_E2E_ARTIFACTS")
+        if root:
+            os.makedirs(root, exist_ok=True)
+        self.artifacts = tempfile.mkdtemp(prefix="desktop-", dir=root or None)
+        try:
+            self._start_x()
+            self._start_window_manager()
+        except BaseException:
+            self._keep_artifacts = True
+            self._teardown()
+            raise
+        return self
+
+    def __exit__(self, kind, error, traceback):
+        if kind is not None:
+            self._keep_artifacts = True
+            self._record_failure()
+        self._teardown()
+        return False
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        width, height, depth = self.screen
+        try:
+            xvfb = self._spawn("Xvfb", [
+                "Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
+                "-nolisten", "tcp", "-noreset",
+            ], env=os.environ.copy(), pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        self._servers.append(xvfb)
+        try:
+            number = b""
+            deadline = time.monotonic() + DEFAULT_TIMEOUT
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise TimeoutError(f"Xvfb told no display number in {DEFAULT_TIMEOUT:g} s")
+                piece = os.read(read_end, 64)
+                if not piece:
+                    raise RuntimeError(f"Xvfb ended before it was ready:\n{xvfb.log()}")
+                number += piece
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def _start_window_manager(self):
+        env = self.tool_env()
+        args = ["openbox", "--sm-disable"]
+        # The distribution's settings, whatever the user running the tests has configured.
+        if os.path.exists("/etc/xdg/openbox/rc.xml"):
+            args += ["--config-file", "/etc/xdg/openbox/rc.xml"]
+        openbox = self._spawn("openbox", args, env=env)
+        self._servers.append(openbox)
+
+        def managing():
+            if not openbox.running:
+                raise RuntimeError(f"openbox ended:\n{openbox.log()}")
+            check = self._tool_output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+            if "window id #" not in check:
+                return None
+            child = check.rsplit("#", 1)[1].strip()
+            name = self._tool_output(["xprop", "-id", child, "_NET_WM_NAME"], check=False)
+            return "Openbox" in name
+
+        poll(managing, what="openbox to manage the screen")
+
+    def _teardown(self):
+        for program in reversed(self._programs):
+            program.stop()
+        for server in reversed(self._servers):
+            server.stop()
+        self._programs.clear()
+        self._servers.clear()
+        if self.artifacts and not self._keep_artifacts:
+            shutil.rmtree(self.artifacts, ignore_errors=True)
+
+    def _record_failure(self):
+        lines = [f"desktop {self.display}: artifacts kept in {self.artifacts}"]
+        try:
+            path = os.path.join(self.artifacts, "failure.png")
+            self.screenshot().save_png(path)
+            lines.append(f"  screenshot: {path}")
+        except Exception as problem:  # the desktop may be what failed
+            lines.append(f"  no screenshot: {problem}")
+        try:
+            lines.append(f"  visible windows: {self.visible_windows()}")
+        except Exception:
+            pass
+        for program in self._programs:
+            state = "running" if program.running else f"exit code {program.returncode}"
+            lines.append(f"  {program.name} (pid {program.pid}, {state}), log {program.log_path}:")
+            lines.extend("    " + line for line in program.log().splitlines()[-40:])
+        print("\n".join(lines), file=sys.stderr)
+
+    def _spawn(self, name, args, env, cwd=None, pass_fds=()):
+        log_path = os.path.join(self.artifacts, f"{name}-{len(self._programs) + len(self._servers)}.log")
+        with open(log_path, "wb") as log:
+            popen = subprocess.Popen(args, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                     stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                     start_new_session=True)
+        return Program(name, popen, log_path)
+
+    # ---- programs -----------------------------------------------------------------------
+
+    def make_dir(self, name):
+        """A fresh empty folder inside the artifacts folder."""
+        path = tempfile.mkdtemp(prefix=name + "-", dir=self.artifacts)
+        os.chmod(path, 0o700)
+        return path
+
+    def tool_env(self):
+        env = {key: value for key, value in os.environ.items() if key not in _FOREIGN_VARIABLES}
+        env["DISPLAY"] = self.display
+        env["LC_ALL"] = "C.UTF-8"
+        return env
+
+    def start(self, program, cwd, args=(), env=None):
+        """Starts a Qt program on this desktop, in cwd, with a private runtime folder.
+
+        env adds to (or, with None values, removes from) the environment it gets.
+        """
+        full_env = self.tool_env()
+        full_env["QT_QPA_PLATFORM"] = "xcb"
+        full_env["XDG_RUNTIME_DIR"] = self.make_dir("runtime")
+        for key, value in (env or {}).items():
+            if value is None:
+                full_env.pop(key, None)
+            else:
+                full_env[key] = value
+        started = self._spawn(os.path.basename(program), [program, *args], env=full_env, cwd=cwd)
+        self._programs.append(started)
+        return started
+
+    # ---- windows ------------------------------------------------------------------------
+
+    def _tool_output(self, args, check=True):
+        result = subprocess.run(args, env=self.tool_env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=TOOL_TIMEOUT)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(args)} failed ({result.returncode}): "
+                               f"{result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode("utf-8", errors="replace")
+
+    def _search_visible(self, pattern):
+        # xdotool search exits 1 when it finds nothing.
+        out = self._tool_output(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
+        return [int(line) for line in out.split()]
+
+    def window_name(self, window):
+        return self._tool_output(["xdotool", "getwindowname", str(window)], check=False).rstrip("\n")
+
+    def visible_windows(self):
+        """The captions of every visible named window, sorted."""
+        return sorted(self.window_name(w) for w in self._search_visible("."))
+
+    def find_windows(self, caption):
+        """The ids of the visible windows whose caption is exactly `caption`."""
+        # xdotool matches regardless of case; the names are compared exactly afterwards.
+        found = self._search_visible("^" + _ere_escape(caption) + "$")
+        return [w for w in found if self.window_name(w) == caption]
+
+    def wait_window(self, caption, timeout=DEFAULT_TIMEOUT):
+        """Waits until exactly one visible window has this caption and returns its id."""
+        def one():
+            found = self.find_windows(caption)
+            return found[0] if len(found) == 1 else None
+        return poll(one, timeout, what=f"one visible window {caption!r}")
+
+    def wait_visible_windows(self, captions, timeout=DEFAULT_TIMEOUT):
+        """Waits until the visible windows are exactly these captions (in any order)."""
+        wanted = sorted(captions)
+        last = []
+
+        def settled():
+            last[:] = self.visible_windows()
+            return last == wanted
+        try:
+            poll(settled, timeout, what=f"visible windows {wanted}")
+        except TimeoutError:
+            raise TimeoutError(f"visible windows are {last}, wanted {wanted} "
+                               f"(waited {timeout:g} s)") from None
+
+    def client_geometry(self, window):
+        """The window's client area on the screen, frame excluded."""
+        fields = {}
+        for line in self._tool_output(["xwininfo", "-id", str(window)]).splitlines():
+            key, sep, value = line.strip().partition(":")
+            if sep:
+                fields[key] = value.strip()
+        return Geometry(int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                        int(fields["Width"]), int(fields["Height"]))
+
+    def wait_geometry(self, window, expected, timeout=DEFAULT_TIMEOUT):
+        """Waits until the client area is `expected` (a Geometry or a 4-tuple) and returns it."""
+        expected = Geometry(*expected)
+        last = []
+
+        def placed():
+            last[:] = [self.client_geometry(window)]
+            return last[0] == expected
+        try:
+            poll(placed, timeout, what=f"client area {expected}")
+        except TimeoutError:
+            raise TimeoutError(f"client area of {self.window_name(window)!r} is {last[0]}, "
+                               f"wanted {expected}") from None
+        return expected
+
+    # ---- input --------------------------------------------------------------------------
+
+    def click(self, window, x, y, button=1):
+        """Clicks at (x, y) of the window's client area."""
+        origin = self.client_geometry(window)
+        self._tool_output(["xdotool", "mousemove", str(origin.x + x), str(origin.y + y),
+                           "click", str(button)])
+
+    def click_centre(self, window, left, top, width, height, button=1):
+        """Clicks in the middle of a rectangle given in client coordinates."""
+        self.click(window, left + width // 2, top + height // 2, button)
+
+    def activate(self, window, timeout=DEFAULT_TIMEOUT):
+        """Makes the window the active one, through the window manager."""
+        def active():
+            self._tool_output(["xdotool", "windowactivate", str(window)], check=False)
+            current = self._tool_output(["xdotool", "getactivewindow"], check=False).strip()
+            return current == str(window)
+        poll(active, timeout, what=f"window {window} to become active")
+
+    def key(self, window, *keys):
+        """Activates the window and presses the keys (xdotool key names: Return, Escape, alt+F4)."""
+        self.activate(window)
+        self._tool_output(["xdotool", "key", "--clearmodifiers", *keys])
+
+    def close(self, window):
+        """Closes the window as its frame's close button does: the window manager asks the
+        program to close it (WM_DELETE_WINDOW); nothing is destroyed from outside."""
+        if shutil.which("wmctrl"):
+            self._tool_output(["wmctrl", "-i", "-c", hex(window)])
+        else:
+            self.key(window, "alt+F4")  # openbox's own binding for Close
+
+    # ---- pixels -------------------------------------------------------------------------
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.tool_env(),
+                              stdin=subprocess.DEVNULL, capture_output=True, check=True,
+                              timeout=TOOL_TIMEOUT).stdout
+        return Screenshot.from_ppm(data)
+
+    def wait_pixel(self, x, y, condition, timeout=DEFAULT_TIMEOUT):
+        """Waits until condition((r, g, b)) holds for the screen pixel at (x, y); returns it."""
+        def matched():
+            rgb = self.screenshot().pixel(x, y)
+            return rgb if condition(rgb) else None
+        return poll(matched, timeout, what=f"pixel at ({x}, {y})")

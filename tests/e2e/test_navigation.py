@@ -1,0 +1,77 @@
+"""The real program on a desktop: moving between the main window and the six others."""
+
+import contextlib
+import os
+import unittest
+
+import desktop
+
+MAIN = "Вирделон"
+CLIENT_AREA = (450, 150, 500, 480)
+BACK_BUTTON = (416, 8, 75, 25)
+
+# Main window button (left, top, width, height in client coordinates) -> the window it opens.
+FORWARD_BUTTONS = [
+    ("AGER ГЕРМАНИЯ", (40, 216, 180, 25), "Автомобили Германии"),
+    ("AIT ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ", (40, 248, 180, 25), "Автомобили Италии и Великобритании"),
+    ("AFR ФРАНЦИЯ", (40, 280, 180, 25), "Автомобили Франции"),
+    ("AUSA США", (40, 312, 180, 25), "Автомобили США"),
+    ("AUSSA СССР", (40, 344, 180, 25), "Автомобили СССР"),
+    ("MOTO МОТОЦИКЛЫ", (280, 216, 180, 25), "Мотоциклы"),
+]
+
+EXIT_TIMEOUT = 10.0
+
+
+def program_path():
+    path = os.environ.get("VIRDELON")
+    if not path:
+        raise AssertionError("set VIRDELON to the path of the built program (ctest does)")
+    return path
+
+
+@unittest.skipIf(desktop.missing_tools(), f"not installed: {desktop.missing_tools()}")
+class NavigationTest(unittest.TestCase):
+
+    @contextlib.contextmanager
+    def step(self, name):
+        """Turns a wait that ran out into a failure that names the step."""
+        try:
+            yield
+        except TimeoutError as error:
+            self.fail(f"{name}: {error}")
+
+    def test_each_button_opens_its_window_and_back_returns_to_main(self):
+        program = program_path()
+        with desktop.Desktop() as d:
+            # An empty working folder: no photograph can be found, so any attempt to load one
+            # while moving between windows would show the failure box and spoil the window set.
+            run = d.start(program, cwd=d.make_dir("cwd"))
+
+            with self.step("start-up"):
+                main = d.wait_window(MAIN)
+                d.wait_visible_windows([MAIN])
+                d.wait_geometry(main, CLIENT_AREA)
+
+            # Each step starts from the main window, so the first fault ends the test.
+            for button, rect, target in FORWARD_BUTTONS:
+                with self.step(f"main window button {button}"):
+                    d.click_centre(main, *rect)
+                    d.wait_visible_windows([target])
+                    window = d.wait_window(target)
+                    d.wait_geometry(window, CLIENT_AREA)
+                with self.step(f"back button of {target!r}"):
+                    d.click_centre(window, *BACK_BUTTON)
+                    d.wait_visible_windows([MAIN])
+                    main = d.wait_window(MAIN)
+                    d.wait_geometry(main, CLIENT_AREA)
+
+            self.assertTrue(run.running, "the program ended while moving between windows")
+            with self.step("closing the main window by its frame"):
+                d.close(main)
+                self.assertEqual(run.wait(EXIT_TIMEOUT), 0,
+                                 f"exit code after closing the main window; log:\n{run.log()}")
+
+
+if __name__ == "__main__":
+    unittest.main()
