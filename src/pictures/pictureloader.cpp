@@ -77,7 +77,9 @@ public:
             ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
             ::close(fd_);
             fd_ = -1;
+            return;
         }
+        expectedSize_ = info.st_size;
     }
     ~OpenFile()
     {
@@ -93,6 +95,7 @@ public:
     QByteArray readAll()
     {
         QByteArray data("");
+        data.reserve(qsizetype(expectedSize_));
         char chunk[64 * 1024];
         while (true) {
             const ssize_t got = ::read(fd_, chunk, sizeof chunk);
@@ -107,6 +110,7 @@ public:
 
 private:
     int fd_ = -1;
+    off_t expectedSize_ = 0;
 };
 
 } // namespace

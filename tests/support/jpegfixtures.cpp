@@ -97,7 +97,64 @@ bool compress(CompressJob* job)
     return true;
 }
 
-unsigned char clampByte(int value) { return static_cast<unsigned char>(std::clamp(value, 0, 255)); }
+// The same for the reference decoder.
+struct DecodeJob {
+    const unsigned char* data;
+    unsigned long size;
+    unsigned char* pixels; // width * height * 3 bytes, malloc'ed here, freed by the caller
+    int width, height;
+};
+
+struct DecodeErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf escape;
+};
+
+[[noreturn]] void failDecompress(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<DecodeErrorManager*>(cinfo->err)->escape, 1);
+}
+
+bool decompress(DecodeJob* job)
+{
+    jpeg_decompress_struct cinfo;
+    DecodeErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = failDecompress;
+    errors.pub.emit_message = ignoreMessage;
+
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, job->data, job->size);
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr)
+        failDecompress(reinterpret_cast<j_common_ptr>(&cinfo));
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = TRUE;
+    cinfo.do_block_smoothing = FALSE;
+    jpeg_start_decompress(&cinfo);
+    job->width = int(cinfo.output_width);
+    job->height = int(cinfo.output_height);
+    const std::size_t rowBytes = std::size_t(cinfo.output_width) * 3;
+    job->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * cinfo.output_height));
+    if (!job->pixels)
+        failDecompress(reinterpret_cast<j_common_ptr>(&cinfo));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row[1] = {job->pixels + std::size_t(cinfo.output_scanline) * rowBytes};
+        jpeg_read_scanlines(&cinfo, row, 1);
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+unsigned char clampByte(int value)
+{
+    return static_cast<unsigned char>(std::clamp(value, 0, 255));
+}
 
 // Ink (0 = none) that an ideal CMYK decoder, light = (255 - ink) * (255 - black) / 255, turns
 // back into `rgb`.
@@ -116,14 +173,20 @@ void inkFor(QRgb rgb, unsigned char ink[4])
     ink[0] = channel(r), ink[1] = channel(g), ink[2] = channel(b);
 }
 
-quint8 byteAt(QByteArrayView data, qsizetype offset) { return quint8(data[offset]); }
+quint8 byteAt(QByteArrayView data, qsizetype offset)
+{
+    return quint8(data[offset]);
+}
 
 int readBigEndian16(QByteArrayView data, qsizetype offset)
 {
     return (byteAt(data, offset) << 8) | byteAt(data, offset + 1);
 }
 
-bool isRestart(quint8 code) { return code >= 0xD0 && code <= 0xD7; }
+bool isRestart(quint8 code)
+{
+    return code >= 0xD0 && code <= 0xD7;
+}
 
 bool isFrame(quint8 code)
 {
@@ -250,6 +313,25 @@ QImage expectedPicture(const QImage& source, Colours colours)
     return expected;
 }
 
+QImage referenceDecode(QByteArrayView jpeg)
+{
+    DecodeJob job{};
+    job.data = reinterpret_cast<const unsigned char*>(jpeg.data());
+    job.size = static_cast<unsigned long>(jpeg.size());
+    QImage image;
+    if (decompress(&job)) {
+        image = QImage(job.width, job.height, QImage::Format_RGB32);
+        for (int y = 0; y < job.height; ++y) {
+            const unsigned char* in = job.pixels + std::size_t(y) * std::size_t(job.width) * 3;
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < job.width; ++x, in += 3)
+                out[x] = qRgb(in[0], in[1], in[2]);
+        }
+    }
+    std::free(job.pixels);
+    return image;
+}
+
 QList<Scan> spectralScript(int components, int scanCount)
 {
     QList<Scan> scans;
@@ -348,7 +430,10 @@ qsizetype markerOffset(QByteArrayView jpeg, quint8 code)
     return -1;
 }
 
-qsizetype firstScanOffset(QByteArrayView jpeg) { return markerOffset(jpeg, 0xDA); }
+qsizetype firstScanOffset(QByteArrayView jpeg)
+{
+    return markerOffset(jpeg, 0xDA);
+}
 
 qsizetype headersEnd(QByteArrayView jpeg)
 {

@@ -36,9 +36,9 @@ struct Scan {
 struct Options {
     Colours colours = Colours::Rgb;
     Sampling sampling = Sampling::S420;
-    bool progressive = false;  // jpeg_simple_progression()
-    QList<Scan> scans;         // a custom scan script; overrides `progressive` when not empty
-    bool arithmetic = false;   // arithmetic instead of Huffman coding
+    bool progressive = false;     // jpeg_simple_progression()
+    QList<Scan> scans;            // a custom scan script; overrides `progressive` when not empty
+    bool arithmetic = false;      // arithmetic instead of Huffman coding
     unsigned restartInterval = 0; // MCUs between restart markers; 0 for none
     int quality = 90;
 };
@@ -55,6 +55,11 @@ QByteArray encodePattern(const Options& options = {}, QSize size = QSize(61, 43)
 
 // What an ideal decoder gives for `source` stored as `colours`: the source itself, or its gray.
 QImage expectedPicture(const QImage& source, Colours colours);
+
+// An independent plain libjpeg decode of a grayscale or YCbCr file, with the settings the
+// program's decoder promises: full size, JDCT_ISLOW, fancy upsampling, no block smoothing,
+// warnings ignored. RGB32; a null image on any libjpeg error or for other colour spaces.
+QImage referenceDecode(QByteArrayView jpeg);
 
 // Scan scripts. The spectral one has exactly `scanCount` scans: an interleaved DC scan, then the
 // AC coefficients of each component split into bands; 1 + components <= scanCount <=
