@@ -63,7 +63,8 @@ int failInLoop(std::function<void(QMessageBox*)> answer)
 
 int startupFailure(const char* answerCaption)
 {
-    whenBoxShown([answerCaption](QMessageBox* box) { buttonCaptioned(box, answerCaption)->click(); });
+    whenBoxShown(
+        [answerCaption](QMessageBox* box) { buttonCaptioned(box, answerCaption)->click(); });
     return exhibition::run([]() -> std::unique_ptr<ExhibitionWindows> {
         throw Failure("Embedded picture not found");
     });

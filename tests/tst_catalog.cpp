@@ -6,7 +6,10 @@
 
 namespace {
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 QList<catalog::Exhibit> exhibits()
 {
@@ -50,8 +53,9 @@ void CatalogTest::entriesOfEachWindow_data()
     QTest::addColumn<QString>("fillOrders");
     QTest::addColumn<int>("exhibitCount");
 
-    QTest::newRow("Germany") << "TFormGER" << QStringList{"Button1", "Button2", "Button3", "Button4"}
-                             << "AAAA" << 15;
+    QTest::newRow("Germany") << "TFormGER"
+                             << QStringList{"Button1", "Button2", "Button3", "Button4"} << "AAAA"
+                             << 15;
     QTest::newRow("Italy and Great Britain")
         << "TFormITUK" << QStringList{"Button1", "Button2", "Button3"} << "BBB" << 8;
     QTest::newRow("France") << "TFormFRA" << QStringList{"Button1", "Button3"} << "AB" << 5;
@@ -105,9 +109,9 @@ void CatalogTest::bodyTypes()
     QMap<QString, int> counts;
     for (const catalog::Exhibit& exhibit : exhibits())
         ++counts[text(exhibit.bodyTypeLine).section(QStringLiteral("Тип кузова: "), 1)];
-    const QMap<QString, int> expected{{"КАБРИОЛЕТ", 11}, {"СЕДАН", 10},   {"РОДСТЕР", 6},
-                                      {"КУПЕ", 5},       {"ФАЭТОН", 4},   {"ЛИМУЗИН", 3},
-                                      {"ХЕТЧБЭК", 2},    {"СПАЙДЕР", 2},  {"РАНЭБАУТ", 2},
+    const QMap<QString, int> expected{{"КАБРИОЛЕТ", 11}, {"СЕДАН", 10},  {"РОДСТЕР", 6},
+                                      {"КУПЕ", 5},       {"ФАЭТОН", 4},  {"ЛИМУЗИН", 3},
+                                      {"ХЕТЧБЭК", 2},    {"СПАЙДЕР", 2}, {"РАНЭБАУТ", 2},
                                       {"МИКРО", 1},      {"ФАСТБЭК", 1}};
     QCOMPARE(counts, expected);
 }
@@ -143,11 +147,16 @@ void CatalogTest::distinctiveTexts_data()
     QTest::newRow("Cyrillic С in 6С") << "auto\\ar\\2.jpg" << model + "Alfa Romeo 6\xd0\xa1 2500";
     QTest::newRow("Cyrillic С and В in 8С … В")
         << "auto\\ar\\3.jpg" << model + "Alfa Romeo 8\xd0\xa1 2900 \xd0\x92";
-    QTest::newRow("Latin C and B in 6C 2300B") << "auto\\ar\\1.jpg" << model + "Alfa Romeo 6C 2300B";
+    QTest::newRow("Latin C and B in 6C 2300B")
+        << "auto\\ar\\1.jpg" << model + "Alfa Romeo 6C 2300B";
     QTest::newRow("Cyrillic ВЕ") << "auto\\zil\\3.jpg" << model + "ЗИЛ-117\xd0\x92\xd0\x95";
     QTest::newRow("ЗиМ in quotation marks") << "auto\\gaz\\4.jpg" << model + "ГАЗ-12 \"ЗиМ\"";
-    QTest::newRow("Cyrillic М20") << "auto\\gaz\\2.jpg" << model + "ГАЗ \xd0\x9c" "20 \"Победа\"";
-    QTest::newRow("Cyrillic М21") << "auto\\gaz\\3.jpg" << model + "ГАЗ \xd0\x9c" "21 \"Волга\"";
+    QTest::newRow("Cyrillic М20") << "auto\\gaz\\2.jpg"
+                                  << model + "ГАЗ \xd0\x9c"
+                                             "20 \"Победа\"";
+    QTest::newRow("Cyrillic М21") << "auto\\gaz\\3.jpg"
+                                  << model + "ГАЗ \xd0\x9c"
+                                             "21 \"Волга\"";
     QTest::newRow("comma") << "auto\\jag\\2.jpg" << model + "Jaguar, type E";
     QTest::newRow("one full stop") << "auto\\ar\\4.jpg" << model + "Alfa Romeo 2500 S.S";
 }
@@ -157,9 +166,11 @@ void CatalogTest::distinctiveTexts()
     QFETCH(QString, photograph);
     QFETCH(QByteArray, modelLine);
     const QByteArray path = photograph.toUtf8();
-    const catalog::Exhibit* exhibit = exhibitShownBy(std::string_view(path.constData(), path.size()));
+    const catalog::Exhibit* exhibit =
+        exhibitShownBy(std::string_view(path.constData(), path.size()));
     QVERIFY(exhibit);
-    QCOMPARE(QByteArray(exhibit->modelLine.data(), qsizetype(exhibit->modelLine.size())), modelLine);
+    QCOMPARE(QByteArray(exhibit->modelLine.data(), qsizetype(exhibit->modelLine.size())),
+             modelLine);
 }
 
 void CatalogTest::rowsOfNamedBrands()

@@ -42,7 +42,8 @@ void FailureReportTest::boxText_data()
     QTest::newRow("empty stays empty") << QByteArray() << "";
     QTest::newRow("UTF-8 Cyrillic") << QByteArray("Ошибка") << "Ошибка.";
     // Not UTF-8: read byte for byte in the local 8-bit encoding (Latin-1 under a UTF-8 locale).
-    QTest::newRow("invalid UTF-8") << QByteArray("caf\xe9 \xff") << QString::fromLatin1("caf\xe9 \xff.");
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("caf\xe9 \xff") << QString::fromLatin1("caf\xe9 \xff.");
 }
 
 void FailureReportTest::boxText()
@@ -145,7 +146,8 @@ void FailureReportTest::processEnds_data()
     QTest::newRow("a second failure ends at once") << "second-failure" << 0 << started;
     QTest::newRow("start-up failure, OK") << "startup-ok" << 217 << QStringList();
     QTest::newRow("start-up failure, Cancel") << "startup-cancel" << 0 << QStringList();
-    QTest::newRow("nothing shown once the run ends") << "run-ending" << 5 << QStringList{"report-returned"};
+    QTest::newRow("nothing shown once the run ends")
+        << "run-ending" << 5 << QStringList{"report-returned"};
 }
 
 void FailureReportTest::processEnds()

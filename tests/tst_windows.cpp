@@ -96,9 +96,15 @@ private:
     std::unique_ptr<ExhibitionWindows> windows_;
 };
 
-void WindowsTest::init() { windows_ = std::make_unique<ExhibitionWindows>(); }
+void WindowsTest::init()
+{
+    windows_ = std::make_unique<ExhibitionWindows>();
+}
 
-void WindowsTest::cleanup() { windows_.reset(); }
+void WindowsTest::cleanup()
+{
+    windows_.reset();
+}
 
 void WindowsTest::createdOnceInOrderAndHidden()
 {
@@ -110,13 +116,14 @@ void WindowsTest::createdOnceInOrderAndHidden()
     }
     QCOMPARE(classes, (QStringList{"TFormMAIN", "TFormGER", "TFormITUK", "TFormFRA", "TFormUSA",
                                    "TFormUSSA", "TFormMOTO"}));
-    const QList<QWidget*> instances{FormMAIN, FormGER, FormITUK, FormFRA, FormUSA, FormUSSA, FormMOTO};
+    const QList<QWidget*> instances{FormMAIN, FormGER,  FormITUK, FormFRA,
+                                    FormUSA,  FormUSSA, FormMOTO};
     QCOMPARE(QList<QWidget*>(windows_->windows().begin(), windows_->windows().end()), instances);
 
-    const QStringList captions{"Вирделон",           "Автомобили Германии",
-                               "Автомобили Италии и Великобритании", "Автомобили Франции",
-                               "Автомобили США",     "Автомобили СССР",
-                               "Мотоциклы"};
+    const QStringList captions{
+        "Вирделон",           "Автомобили Германии", "Автомобили Италии и Великобритании",
+        "Автомобили Франции", "Автомобили США",      "Автомобили СССР",
+        "Мотоциклы"};
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(instances[i]->windowTitle(), captions[i]);
 
@@ -251,12 +258,18 @@ void WindowsTest::navigation_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("ГЕРМАНИЯ") << "AGER" << "TFormGER";
-    QTest::newRow("ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ") << "AIT" << "TFormITUK";
-    QTest::newRow("ФРАНЦИЯ") << "AFR" << "TFormFRA";
-    QTest::newRow("США") << "AUSA" << "TFormUSA";
-    QTest::newRow("СССР") << "AUSSA" << "TFormUSSA";
-    QTest::newRow("МОТОЦИКЛЫ") << "MOTO" << "TFormMOTO";
+    QTest::newRow("ГЕРМАНИЯ") << "AGER"
+                              << "TFormGER";
+    QTest::newRow("ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ") << "AIT"
+                                             << "TFormITUK";
+    QTest::newRow("ФРАНЦИЯ") << "AFR"
+                             << "TFormFRA";
+    QTest::newRow("США") << "AUSA"
+                         << "TFormUSA";
+    QTest::newRow("СССР") << "AUSSA"
+                          << "TFormUSSA";
+    QTest::newRow("МОТОЦИКЛЫ") << "MOTO"
+                               << "TFormMOTO";
 }
 
 void WindowsTest::navigation()

@@ -6,7 +6,10 @@
 
 namespace {
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
 void pictureStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
 {
@@ -34,10 +37,10 @@ struct RowStep {
     int row; // 0-based
 };
 
-constexpr RowStep kFillOrderA[] = {{Step::Picture, 0}, {Step::Text, 0}, {Step::Picture, 2},
+constexpr RowStep kFillOrderA[] = {{Step::Picture, 0}, {Step::Text, 0},    {Step::Picture, 2},
                                    {Step::Text, 1},    {Step::Picture, 1}, {Step::Text, 2},
                                    {Step::Picture, 3}, {Step::Text, 3}};
-constexpr RowStep kFillOrderB[] = {{Step::Picture, 0}, {Step::Text, 0}, {Step::Picture, 1},
+constexpr RowStep kFillOrderB[] = {{Step::Picture, 0}, {Step::Text, 0},    {Step::Picture, 1},
                                    {Step::Text, 1},    {Step::Picture, 2}, {Step::Text, 2},
                                    {Step::Picture, 3}, {Step::Text, 3}};
 

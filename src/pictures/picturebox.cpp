@@ -66,4 +66,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     });
 }
 
-void PictureBox::exposeToAccessibility() { QAccessible::installFactory(accessibleImage); }
+void PictureBox::exposeToAccessibility()
+{
+    QAccessible::installFactory(accessibleImage);
+}

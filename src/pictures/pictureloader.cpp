@@ -24,7 +24,10 @@ struct PictureFormat {
     Picture (*decode)(QByteArrayView data);
 };
 
-Picture decodeJpeg(QByteArrayView data) { return jpeg::decode(data); }
+Picture decodeJpeg(QByteArrayView data)
+{
+    return jpeg::decode(data);
+}
 
 // The formats this program reads; a matching extension is looked for from the last row up.
 constexpr PictureFormat kFormats[] = {
@@ -122,8 +125,8 @@ std::string unableToOpenMessage(const QString& path)
 
 QString extensionOf(const QString& path)
 {
-    const qsizetype lastSeparator = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'),
-                                              path.lastIndexOf(u':')});
+    const qsizetype lastSeparator =
+        std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':')});
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot <= lastSeparator)
         return {};

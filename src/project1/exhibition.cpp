@@ -65,7 +65,10 @@ ExhibitionWindows::ExhibitionWindows()
     windowframe::closeRunsBack(FormMOTO, [] { FormMOTO->Button5Click(); });
 }
 
-ExhibitionWindows::~ExhibitionWindows() { releaseAll(); }
+ExhibitionWindows::~ExhibitionWindows()
+{
+    releaseAll();
+}
 
 namespace exhibition {
 

@@ -69,8 +69,14 @@ QString applicationTitle()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void markRunEnding() { state.runEnding = true; }
-bool runEnding() { return state.runEnding; }
+void markRunEnding()
+{
+    state.runEnding = true;
+}
+bool runEnding()
+{
+    return state.runEnding;
+}
 
 void report(std::string_view message)
 {

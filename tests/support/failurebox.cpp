@@ -28,4 +28,7 @@ void answerNextFailureBox(std::function<void(QMessageBox*)> inspect, const QStri
     poll->start(5);
 }
 
-QString lastFailureMessage() { return lastMessage; }
+QString lastFailureMessage()
+{
+    return lastMessage;
+}
