@@ -1,6 +1,5 @@
 #include "hallbackdrop.h"
 
-#include "imagefilters.h"
 #include "stablerandom.h"
 #include "surfaces.h"
 
@@ -9,8 +8,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -52,7 +53,8 @@ void paintCeiling(QPainter& p, const QRectF& band, const HallBackdrop::Style& st
 }
 
 // A lamp's pool of light on the wall, its beam, and its fixture if the ceiling shows.
-void paintSpotlight(QPainter& p, QPointF pool, qreal radius, qreal top, const HallBackdrop::Style& style)
+void paintSpotlight(QPainter& p, QPointF pool, qreal radius, qreal top,
+                    const HallBackdrop::Style& style)
 {
     QColor light = style.light;
     QRadialGradient glow(pool, radius);
@@ -95,7 +97,8 @@ void paintFloor(QPainter& p, const QRectF& floor, const HallBackdrop::Style& sty
     p.fillRect(floor, gradient);
 
     // The bright wall, mirrored softly in the polish just in front of it.
-    QLinearGradient mirror(floor.topLeft(), QPointF(floor.left(), floor.top() + floor.height() * 0.35));
+    QLinearGradient mirror(floor.topLeft(),
+                           QPointF(floor.left(), floor.top() + floor.height() * 0.35));
     mirror.setColorAt(0.0, QColor(255, 255, 255, static_cast<int>(70 * style.floorShine)));
     mirror.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.fillRect(floor, mirror);
@@ -217,7 +220,8 @@ QImage HallBackdrop::paint(QSize size, const Style& style)
 
     // Skirting along the foot of the wall.
     const qreal skirting = height * 0.018;
-    p.fillRect(QRectF(0, horizonY - skirting, width, skirting), surfaces::shade(style.wallBottom, 0.45));
+    p.fillRect(QRectF(0, horizonY - skirting, width, skirting),
+               surfaces::shade(style.wallBottom, 0.45));
     p.fillRect(QRectF(0, horizonY - skirting, width, std::max(1.0, height / 500)),
                QColor(255, 255, 255, 40));
 
@@ -234,16 +238,24 @@ HallBackdrop::Style HallBackdrop::variant(std::uint64_t seed)
         QColor wallTop, wallBottom, floorFar, floorNear, light;
     };
     static const std::array<Palette, 7> palettes = {{
-        {QColor(58, 62, 70), QColor(120, 122, 126), QColor(92, 92, 96), QColor(34, 34, 38), QColor(255, 238, 205)},
-        {QColor(28, 40, 66), QColor(70, 88, 120), QColor(70, 74, 86), QColor(22, 24, 32), QColor(220, 232, 255)},
-        {QColor(70, 34, 36), QColor(140, 96, 88), QColor(110, 74, 52), QColor(44, 28, 20), QColor(255, 226, 186)},
-        {QColor(30, 50, 42), QColor(92, 112, 98), QColor(96, 96, 90), QColor(36, 38, 36), QColor(255, 240, 210)},
-        {QColor(96, 88, 76), QColor(186, 176, 160), QColor(150, 142, 130), QColor(70, 64, 58), QColor(255, 244, 220)},
-        {QColor(24, 24, 28), QColor(78, 76, 80), QColor(62, 60, 62), QColor(16, 16, 18), QColor(255, 228, 190)},
-        {QColor(54, 46, 70), QColor(126, 114, 134), QColor(88, 84, 94), QColor(30, 28, 34), QColor(245, 235, 255)},
+        {QColor(58, 62, 70), QColor(120, 122, 126), QColor(92, 92, 96), QColor(34, 34, 38),
+         QColor(255, 238, 205)},
+        {QColor(28, 40, 66), QColor(70, 88, 120), QColor(70, 74, 86), QColor(22, 24, 32),
+         QColor(220, 232, 255)},
+        {QColor(70, 34, 36), QColor(140, 96, 88), QColor(110, 74, 52), QColor(44, 28, 20),
+         QColor(255, 226, 186)},
+        {QColor(30, 50, 42), QColor(92, 112, 98), QColor(96, 96, 90), QColor(36, 38, 36),
+         QColor(255, 240, 210)},
+        {QColor(96, 88, 76), QColor(186, 176, 160), QColor(150, 142, 130), QColor(70, 64, 58),
+         QColor(255, 244, 220)},
+        {QColor(24, 24, 28), QColor(78, 76, 80), QColor(62, 60, 62), QColor(16, 16, 18),
+         QColor(255, 228, 190)},
+        {QColor(54, 46, 70), QColor(126, 114, 134), QColor(88, 84, 94), QColor(30, 28, 34),
+         QColor(245, 235, 255)},
     }};
     StableRandom random(seed);
-    const Palette& palette = palettes[static_cast<std::size_t>(random.below(static_cast<int>(palettes.size())))];
+    const Palette& palette =
+        palettes[static_cast<std::size_t>(random.below(static_cast<int>(palettes.size())))];
     Style style;
     style.wallTop = palette.wallTop;
     style.wallBottom = palette.wallBottom;

@@ -19,7 +19,10 @@ void append32(QByteArray& out, std::uint32_t value)
 }
 
 // The directory keeps sizes in one byte each, where 0 means 256.
-char sizeByte(int size) { return static_cast<char>(size >= 256 ? 0 : size); }
+char sizeByte(int size)
+{
+    return static_cast<char>(size >= 256 ? 0 : size);
+}
 
 constexpr int kDirectorySize = 6;
 constexpr int kEntrySize = 16;
@@ -30,8 +33,8 @@ constexpr int kBitmapHeaderSize = 40;
 void IcoWriter::add(const QImage& image, Storage storage)
 {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    images_.push_back({argb.width(), argb.height(),
-                       storage == Storage::Png ? pngData(argb) : bitmapData(argb)});
+    images_.push_back(
+        {argb.width(), argb.height(), storage == Storage::Png ? pngData(argb) : bitmapData(argb)});
 }
 
 QByteArray IcoWriter::bytes() const

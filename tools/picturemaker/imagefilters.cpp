@@ -16,7 +16,9 @@ void boxPass(QRgb* first, int count, int step, int radius, std::vector<QRgb>& sc
     for (int i = 0; i < count; ++i)
         scratch[static_cast<std::size_t>(i)] = first[i * step];
 
-    auto pixel = [&](int i) { return scratch[static_cast<std::size_t>(std::clamp(i, 0, count - 1))]; };
+    auto pixel = [&](int i) {
+        return scratch[static_cast<std::size_t>(std::clamp(i, 0, count - 1))];
+    };
     const int window = 2 * radius + 1;
     int a = 0, r = 0, g = 0, b = 0;
     for (int i = -radius; i <= radius; ++i) {
@@ -40,7 +42,8 @@ void blur(QImage& image, int radius)
 {
     if (radius <= 0 || image.isNull())
         return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = image.width();
     const int height = image.height();

@@ -27,9 +27,8 @@ QPainterPath roundedPath(const std::vector<Corner>& corners, bool closed)
         const QPointF here = corners[i].point;
         const QPointF before = corners[(i + count - 1) % count].point;
         const QPointF after = corners[(i + 1) % count].point;
-        const qreal reach =
-            std::min({corners[i].radius, QLineF(here, before).length() / 2,
-                      QLineF(here, after).length() / 2});
+        const qreal reach = std::min({corners[i].radius, QLineF(here, before).length() / 2,
+                                      QLineF(here, after).length() / 2});
         const QPointF entry = towards(here, before, reach);
         const QPointF exit = towards(here, after, reach);
         if (first)
@@ -55,14 +54,29 @@ QPainterPath roundedPath(const std::vector<Corner>& corners, bool closed)
 
 } // namespace
 
-QPainterPath roundedOutline(const std::vector<Corner>& corners) { return roundedPath(corners, true); }
+QPainterPath roundedOutline(const std::vector<Corner>& corners)
+{
+    return roundedPath(corners, true);
+}
 
-QPainterPath roundedLine(const std::vector<Corner>& corners) { return roundedPath(corners, false); }
+QPainterPath roundedLine(const std::vector<Corner>& corners)
+{
+    return roundedPath(corners, false);
+}
 
 QPainterPath circle(QPointF centre, qreal radius)
 {
     QPainterPath path;
     path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+QPainterPath ring(QPointF centre, qreal outer, qreal inner)
+{
+    QPainterPath path;
+    path.addEllipse(centre, outer, outer);
+    path.addEllipse(centre, inner, inner);
+    path.setFillRule(Qt::OddEvenFill);
     return path;
 }
 

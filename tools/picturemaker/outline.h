@@ -3,12 +3,14 @@
 #include <QPainterPath>
 #include <QPointF>
 
-#include <initializer_list>
 #include <vector>
 
 // Drawings are laid out on a ground line: x runs forward, h is the height above the ground.
 // Qt's y grows downwards, hence the sign.
-inline QPointF at(qreal x, qreal h) { return {x, -h}; }
+inline QPointF at(qreal x, qreal h)
+{
+    return {x, -h};
+}
 
 // One corner of an outline and how far its rounding reaches along the two sides.
 struct Corner {
@@ -25,6 +27,9 @@ QPainterPath roundedLine(const std::vector<Corner>& corners);
 
 // A circle around a centre.
 QPainterPath circle(QPointF centre, qreal radius);
+
+// The band between two circles around a centre.
+QPainterPath ring(QPointF centre, qreal outer, qreal inner);
 
 // A point on a circle; the angle is in degrees, counter-clockwise from forward (+x) as seen
 // on screen.

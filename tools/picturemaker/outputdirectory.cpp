@@ -1,6 +1,5 @@
 #include "outputdirectory.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>

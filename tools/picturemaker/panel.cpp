@@ -1,14 +1,13 @@
 #include "panel.h"
 
 Panel::Panel(QPainter& target, const QPainterPath& shape, const QBrush& brush)
-    : target_(target)
-    , shape_(shape)
+    : target_(target), shape_(shape)
 {
     const QRect device(0, 0, target.device()->width(), target.device()->height());
     area_ = target.transform().map(shape).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2) &
             device;
-    layer_ = QImage(area_.isEmpty() ? QSize(1, 1) : area_.size(),
-                    QImage::Format_ARGB32_Premultiplied);
+    layer_ =
+        QImage(area_.isEmpty() ? QSize(1, 1) : area_.size(), QImage::Format_ARGB32_Premultiplied);
     layer_.fill(Qt::transparent);
     painter_.begin(&layer_);
     painter_.setRenderHints(target.renderHints());

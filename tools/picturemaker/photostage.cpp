@@ -72,8 +72,8 @@ void PhotoStage::paintShadow(const Placement& placement)
     // The broad shade of the whole body, then the dark patch where each tyre stands.
     softEllipse(painter, middle, span * 0.62, span * 0.085, strength * 0.55);
     softEllipse(painter, middle, span * 0.50, span * 0.035, strength * 0.55);
-    for (const qreal x : footprint.contacts)
-        softEllipse(painter, QPointF(x, placement.groundY + footprint.contactWidth * 0.05),
+    for (const QPointF& contact : footprint.contacts)
+        softEllipse(painter, contact + QPointF(0, footprint.contactWidth * 0.05),
                     footprint.contactWidth * 1.1, footprint.contactWidth * 0.22, strength);
 }
 
@@ -85,7 +85,8 @@ void PhotoStage::paintReflection(const QImage& subject, const Placement& placeme
         // Fade out with the distance from the ground line.
         QPainter fade(&reflection);
         fade.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient gradient(0, placement.groundY, 0, placement.groundY + placement.reflectionDepth);
+        QLinearGradient gradient(0, placement.groundY, 0,
+                                 placement.groundY + placement.reflectionDepth);
         gradient.setColorAt(0.0, QColor(0, 0, 0, static_cast<int>(255 * placement.reflection)));
         gradient.setColorAt(0.35, QColor(0, 0, 0, static_cast<int>(120 * placement.reflection)));
         gradient.setColorAt(1.0, QColor(0, 0, 0, 0));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 
 #include <vector>
@@ -11,8 +12,8 @@
 struct Footprint {
     qreal left = 0;
     qreal right = 0;
-    std::vector<qreal> contacts; // x of each tyre on the ground
-    qreal contactWidth = 0;      // how wide each tyre's own dark patch is
+    std::vector<QPointF> contacts; // where each tyre (or stand foot) meets the ground
+    qreal contactWidth = 0;        // how wide each one's own dark patch is
 };
 
 // A picture being composed the way it would be photographed: the backdrop first, then subjects
@@ -23,10 +24,10 @@ public:
         qreal groundY = 0;
         Footprint footprint;
         qreal shadowStrength = 0.6;
-        qreal reflection = 0;       // opacity of the floor reflection at the ground line
-        qreal reflectionDepth = 0;  // how far below the ground line it has faded out
+        qreal reflection = 0;      // opacity of the floor reflection at the ground line
+        qreal reflectionDepth = 0; // how far below the ground line it has faded out
         int reflectionBlur = 2;
-        int blur = 0;               // out of focus, for subjects far behind
+        int blur = 0;                  // out of focus, for subjects far behind
         QColor haze = Qt::transparent; // air between the camera and a subject far back
     };
 

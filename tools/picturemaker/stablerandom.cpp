@@ -20,9 +20,15 @@ std::uint64_t StableRandom::next()
     return z ^ (z >> 31);
 }
 
-double StableRandom::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double StableRandom::uniform()
+{
+    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
-double StableRandom::between(double low, double high) { return low + (high - low) * uniform(); }
+double StableRandom::between(double low, double high)
+{
+    return low + (high - low) * uniform();
+}
 
 int StableRandom::below(int bound)
 {
