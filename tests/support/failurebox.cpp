@@ -12,6 +12,8 @@ QString lastMessage;
 void answerNextFailureBox(std::function<void(QMessageBox*)> inspect, const QString& answer)
 {
     auto* poll = new QTimer(qApp);
+    // A box that never comes must not be answered by this poll in a later test.
+    QTimer::singleShot(10000, poll, [poll] { poll->deleteLater(); });
     QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
