@@ -1,0 +1,750 @@
+// virdelon-bench: the program's costs measured side by side with what the same work costs done
+// as plainly as the libraries allow. See README-section.md for how to read the output.
+
+#include "harness.h"
+#include "photographs.h"
+#include "plaindecode.h"
+
+#include "exhibits/brandselection.h"
+#include "exhibits/catalog.h"
+#include "pictures/jpegdecoder.h"
+#include "pictures/picturebox.h"
+#include "pictures/pictureloader.h"
+#include "project1/exhibition.h"
+#include "project1/exhibitionapplication.h"
+#include "project1/windowframe.h"
+#include "unit1/unit1.h"
+#include "unit2/unit2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using harness::Clock;
+using harness::secondsSince;
+
+// The BMW selection of the Germany window, in the order the catalog lists its rows.
+constexpr const char* kBmwFiles[] = {"2.jpg", "7.jpg", "4.jpg", "5.jpg"};
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "virdelon-bench: %s\n", message.c_str());
+    std::exit(1);
+}
+
+void progress(const char* what)
+{
+    std::fprintf(stderr, "virdelon-bench: %s\n", what);
+    std::fflush(stderr);
+}
+
+// ---- files -------------------------------------------------------------------------------------
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fail("cannot write " + path.toStdString());
+}
+
+QByteArray readWithQt(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+// The floor's file read: open, one read into a buffer of the file's size, close.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
+FileBytes plainRead(const char* path)
+{
+    FileBytes file;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        fail(std::string("cannot open ") + path);
+    file.size = std::size_t(info.st_size);
+    file.bytes.reset(new char[file.size]);
+    std::size_t done = 0;
+    while (done < file.size) {
+        const ssize_t got = ::read(fd, file.bytes.get() + done, file.size - done);
+        if (got <= 0)
+            fail(std::string("cannot read ") + path);
+        done += std::size_t(got);
+    }
+    ::close(fd);
+    return file;
+}
+
+// Writes the four photographs of the BMW selection under `root`/auto/bmw and returns their bytes.
+std::vector<QByteArray> writeSelection(const QString& root, QSize size, unsigned seed)
+{
+    std::vector<QByteArray> files;
+    for (const char* name : kBmwFiles) {
+        files.push_back(photographs::make(size, seed++));
+        writeFile(root + "/auto/bmw/" + name, files.back());
+    }
+    return files;
+}
+
+// ---- windows -----------------------------------------------------------------------------------
+
+// Counts the paint events a widget receives, to make sure a repaint really painted.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Waits until a shown window is exposed and its first paint is done.
+void settle(QWidget* window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
+        if (waited.elapsed() > 5000)
+            fail("the window was never exposed");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+std::array<PictureBox*, 4> rowPictures(TFormGER* window)
+{
+    const CategoryView view = window->categoryView();
+    return {view.rows[0].picture, view.rows[1].picture, view.rows[2].picture, view.rows[3].picture};
+}
+
+// The BMW selection as the program runs it, but throwing instead of showing the failure box, so
+// that a broken set-up stops the benchmark rather than waiting for a visitor.
+void selectBmwDirectly()
+{
+    try {
+        selectBrand(FormGER->categoryView(), catalog::entry(catalog::Brand::GerBmw));
+    } catch (const std::exception& error) {
+        fail(std::string("the brand selection failed: ") + error.what());
+    }
+}
+
+void checkRows(QSize expected)
+{
+    for (PictureBox* box : rowPictures(FormGER))
+        if (box->picture().size() != expected)
+            fail("a row does not hold the photograph it should");
+}
+
+// A widget that only draws a picture box's picture where the box draws it: what is left of a
+// picture box when the program's own code is taken away.
+class BareImage : public QWidget {
+public:
+    BareImage(const PictureBox* box, QWidget* parent) : QWidget(parent), box_(box) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(box_->destination(), box_->picture());
+    }
+
+private:
+    const PictureBox* box_;
+};
+
+// The same window made of Qt's own widgets: same places, texts, fonts, visibility and stacking,
+// its picture boxes replaced by BareImage.
+std::unique_ptr<QWidget> bareCopy(QWidget* window)
+{
+    auto copy = std::make_unique<QWidget>();
+    copy->setWindowTitle(window->windowTitle());
+    copy->setGeometry(window->geometry());
+    for (QObject* object : window->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child)
+            continue;
+        QWidget* made = nullptr;
+        if (auto* box = qobject_cast<PictureBox*>(child)) {
+            made = new BareImage(box, copy.get());
+        } else if (auto* button = qobject_cast<QPushButton*>(child)) {
+            made = new QPushButton(button->text(), copy.get());
+        } else if (auto* label = qobject_cast<QLabel*>(child)) {
+            auto* plainLabel = new QLabel(label->text(), copy.get());
+            plainLabel->setAlignment(label->alignment());
+            made = plainLabel;
+        } else {
+            made = new QWidget(copy.get());
+        }
+        made->setFont(child->font());
+        made->setEnabled(child->isEnabled());
+        made->setGeometry(child->geometry());
+        if (!child->isVisibleTo(window))
+            made->hide();
+    }
+    return copy;
+}
+
+// What the floor of the start-up builds for one window: a bare QWidget with as many children of
+// each kind, with the same texts and places.
+struct ChildBlueprint {
+    enum Kind { Label, Button, Plain } kind;
+    QString text;
+    QRect geometry;
+};
+
+struct WindowBlueprint {
+    QString title;
+    QRect geometry;
+    std::vector<ChildBlueprint> children;
+};
+
+struct ExhibitionBlueprint {
+    std::vector<WindowBlueprint> windows;
+    QStringList embeddedPictures;
+};
+
+ExhibitionBlueprint describe(const ExhibitionWindows& exhibition)
+{
+    ExhibitionBlueprint blueprint;
+    for (QWidget* window : exhibition.windows()) {
+        WindowBlueprint w{window->windowTitle(), window->geometry(), {}};
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (auto* button = qobject_cast<QPushButton*>(child))
+                w.children.push_back({ChildBlueprint::Button, button->text(), child->geometry()});
+            else if (auto* label = qobject_cast<QLabel*>(child))
+                w.children.push_back({ChildBlueprint::Label, label->text(), child->geometry()});
+            else
+                w.children.push_back({ChildBlueprint::Plain, QString(), child->geometry()});
+            if (auto* box = qobject_cast<PictureBox*>(child);
+                box && !box->embeddedPicture().isEmpty())
+                blueprint.embeddedPictures << box->embeddedPicture();
+        }
+        blueprint.windows.push_back(std::move(w));
+    }
+    return blueprint;
+}
+
+std::vector<std::unique_ptr<QWidget>> bareWindows(const ExhibitionBlueprint& blueprint)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const WindowBlueprint& w : blueprint.windows) {
+        auto window = std::make_unique<QWidget>();
+        window->setWindowTitle(w.title);
+        window->setGeometry(w.geometry);
+        for (const ChildBlueprint& c : w.children) {
+            QWidget* child = nullptr;
+            switch (c.kind) {
+            case ChildBlueprint::Label:
+                child = new QLabel(c.text, window.get());
+                break;
+            case ChildBlueprint::Button:
+                child = new QPushButton(c.text, window.get());
+                break;
+            case ChildBlueprint::Plain:
+                child = new QWidget(window.get());
+                break;
+            }
+            child->setGeometry(c.geometry);
+        }
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+// ---- child processes ---------------------------------------------------------------------------
+
+// Resident size, and of it the anonymous memory and the pages backed by files (code, fonts).
+void printResidentSize()
+{
+    std::printf("%lld %lld %lld\n", static_cast<long long>(harness::statusBytes("VmRSS")),
+                static_cast<long long>(harness::statusBytes("RssAnon")),
+                static_cast<long long>(harness::statusBytes("RssFile")));
+}
+
+// The resident size of the exhibition after start-up, with the main window on screen.
+int childMemoryOurs(int argc, char** argv)
+{
+    ExhibitionApplication application(argc, argv);
+    auto windows = std::make_unique<ExhibitionWindows>();
+    windowframe::show(FormMAIN);
+    settle(FormMAIN);
+    printResidentSize();
+    return 0;
+}
+
+// The resident size of a bare Qt Widgets program showing one empty window of the given size.
+int childMemoryBare(int argc, char** argv, QSize size)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(size);
+    window.show();
+    settle(&window);
+    printResidentSize();
+    return 0;
+}
+
+// Peak resident growth of one BMW selection and its paint, from the photographs in `dir`.
+int childGrowthOurs(int argc, char** argv, const QString& dir)
+{
+    if (!QDir::setCurrent(dir))
+        fail("no such folder " + dir.toStdString());
+    ExhibitionApplication application(argc, argv);
+    auto windows = std::make_unique<ExhibitionWindows>();
+    windowframe::show(FormGER);
+    settle(FormGER);
+    const auto baseline = harness::startPeakMeasurement();
+    selectBmwDirectly();
+    FormGER->repaint();
+    const auto peak = harness::statusBytes("VmHWM");
+    for (PictureBox* box : rowPictures(FormGER))
+        if (box->picture().isNull())
+            fail("a row stayed empty");
+    std::printf("%lld %lld\n", static_cast<long long>(baseline), static_cast<long long>(peak));
+    return 0;
+}
+
+// The same for the floor: each file read and decoded, its pixels kept as the rows keep theirs.
+int childGrowthFloor(const QString& dir)
+{
+    const auto baseline = harness::startPeakMeasurement();
+    std::vector<plain::Pixels> kept;
+    for (const char* name : kBmwFiles) {
+        const FileBytes file = plainRead(QFile::encodeName(dir + "/auto/bmw/" + name).constData());
+        kept.push_back(plain::decode(file.bytes.get(), file.size));
+    }
+    const auto peak = harness::statusBytes("VmHWM");
+    std::printf("%lld %lld\n", static_cast<long long>(baseline), static_cast<long long>(peak));
+    return 0;
+}
+
+int childMain(int argc, char** argv)
+{
+    const std::string mode = argv[2];
+    if (mode == "memory-ours")
+        return childMemoryOurs(argc, argv);
+    if (mode == "memory-bare" && argc > 4)
+        return childMemoryBare(argc, argv, QSize(std::atoi(argv[3]), std::atoi(argv[4])));
+    if (mode == "growth-ours" && argc > 3)
+        return childGrowthOurs(argc, argv, QString::fromLocal8Bit(argv[3]));
+    if (mode == "growth-floor" && argc > 3)
+        return childGrowthFloor(QString::fromLocal8Bit(argv[3]));
+    fail("unknown child mode " + mode);
+}
+
+std::vector<long long> childNumbers(const QStringList& arguments)
+{
+    std::vector<long long> numbers;
+    for (const QByteArray& word : harness::runChild(arguments).simplified().split(' '))
+        numbers.push_back(word.toLongLong());
+    return numbers;
+}
+
+// ---- the report --------------------------------------------------------------------------------
+
+struct Row {
+    std::string what;
+    std::string ours, floor;
+    double ratio;
+    std::string floorName;
+};
+
+struct GrowthRow {
+    QSize size;
+    QString dir;
+    harness::Medians time;
+    long long oursPeak = 0, floorPeak = 0;
+};
+
+// Everything measured, and the ratios of the closing lines.
+struct Report {
+    std::vector<Row> rows;
+    std::vector<GrowthRow> growth;
+    double decode = 0, load = 0, selection = 0, paint = 0, startup = 0, memory = 0;
+};
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string milliseconds(double seconds)
+{
+    const double ms = seconds * 1e3;
+    return format(ms < 1 ? "%.3f ms" : ms < 100 ? "%.2f ms" : "%.1f ms", ms);
+}
+
+std::string megabytes(double bytes)
+{
+    return format("%.1f MB", bytes / 1e6);
+}
+
+std::string sizeText(QSize size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+Row timeRow(std::string what, const harness::Medians& m, std::string floorName)
+{
+    return {std::move(what), milliseconds(m.ours), milliseconds(m.floor), m.ratio(),
+            std::move(floorName)};
+}
+
+// ---- the comparisons ---------------------------------------------------------------------------
+
+constexpr int kRepetitions = 15;         // for the comparisons of a few milliseconds
+constexpr int kSelectionRepetitions = 9; // a selection of four 12-megapixel photographs
+constexpr int kPaintBatch = 20;          // one repaint is short: a batch is timed and divided
+
+void measureDecode(Report& report, QSize size)
+{
+    const QByteArray baseline = photographs::make(size, 11);
+    const QByteArray progressive = photographs::make(size, 11, photographs::Coding::Progressive);
+    for (const auto& [name, bytes] :
+         {std::pair{"baseline", &baseline}, std::pair{"progressive", &progressive}}) {
+        // The floor must decode the very same pixels, or it is not the same work.
+        const Picture ours = jpeg::decode(*bytes);
+        const plain::Pixels floor = plain::decode(bytes->constData(), std::size_t(bytes->size()));
+        if (ours.size() != QSize(floor.width, floor.height) ||
+            std::memcmp(ours.constBits(), floor.bytes.get(), std::size_t(floor.byteCount())) != 0)
+            fail("jpeg::decode and the plain decode give different pixels");
+
+        const auto m = harness::compare(
+            kRepetitions, harness::timed([&] { jpeg::decode(*bytes); }),
+            harness::timed([&] { plain::decode(bytes->constData(), std::size_t(bytes->size())); }));
+        report.rows.push_back(timeRow("decode " + sizeText(size) + " " + name + " (" +
+                                          format("%.2f MB", double(bytes->size()) / 1e6) + ")",
+                                      m, "plain libjpeg-turbo"));
+        report.decode = std::max(report.decode, m.ratio());
+    }
+}
+
+void measureLoad(Report& report, const QTemporaryDir& root, QSize size)
+{
+    writeFile(root.filePath("pictures/photo.jpg"), photographs::make(size, 12));
+    QDir::setCurrent(root.path());
+    const QString catalogPath = "pictures\\photo.jpg"; // as the catalog writes its paths
+    const QByteArray nativePath = QFile::encodeName(root.filePath("pictures/photo.jpg"));
+    PictureBox box;
+    pictureloader::load(box, catalogPath);
+    if (box.picture().size() != size)
+        fail("load gave the wrong picture");
+    const auto m = harness::compare(kRepetitions,
+                                    harness::timed([&] { pictureloader::load(box, catalogPath); }),
+                                    harness::timed([&] {
+                                        const FileBytes file = plainRead(nativePath.constData());
+                                        plain::decode(file.bytes.get(), file.size);
+                                    }));
+    report.rows.push_back(
+        timeRow("load " + sizeText(size) + " from a file", m, "read + plain libjpeg-turbo"));
+    report.load = m.ratio();
+}
+
+// Needs to run while no other set of windows exists: the windows publish themselves in globals.
+ExhibitionBlueprint measureStartup(Report& report)
+{
+    ExhibitionBlueprint blueprint = describe(*std::make_unique<ExhibitionWindows>());
+    std::size_t widgets = 0;
+    for (const WindowBlueprint& w : blueprint.windows)
+        widgets += w.children.size();
+
+    const auto m = harness::compare(
+        kRepetitions,
+        [] {
+            const auto start = Clock::now();
+            auto windows = std::make_unique<ExhibitionWindows>();
+            const double seconds = secondsSince(start);
+            windows.reset();
+            QCoreApplication::processEvents();
+            return seconds;
+        },
+        [&blueprint] {
+            const auto start = Clock::now();
+            auto windows = bareWindows(blueprint);
+            std::vector<plain::Pixels> pictures;
+            for (const QString& path : blueprint.embeddedPictures) {
+                const QByteArray bytes = readWithQt(path);
+                pictures.push_back(plain::decode(bytes.constData(), std::size_t(bytes.size())));
+            }
+            const double seconds = secondsSince(start);
+            windows.clear();
+            QCoreApplication::processEvents();
+            return seconds;
+        });
+    report.rows.push_back(timeRow("start-up: 7 windows, " + std::to_string(widgets) + " widgets, " +
+                                      std::to_string(blueprint.embeddedPictures.size()) +
+                                      " pictures",
+                                  m, "bare QWidgets + plain libjpeg-turbo"));
+    report.startup = m.ratio();
+    return blueprint;
+}
+
+// One BMW selection by its button, with the paint that follows. What it posts is handled
+// outside the clock.
+double selectAndPaint()
+{
+    const auto start = Clock::now();
+    FormGER->Button1->click();
+    FormGER->repaint();
+    const double seconds = secondsSince(start);
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+harness::Run fourPlainDecodes(const std::vector<QByteArray>& files)
+{
+    return harness::timed([&files] {
+        for (const QByteArray& bytes : files)
+            plain::decode(bytes.constData(), std::size_t(bytes.size()));
+    });
+}
+
+// Repaints a shown window kPaintBatch times; returns the seconds of one repaint.
+harness::Run repaints(QWidget* window)
+{
+    return [window] {
+        const auto start = Clock::now();
+        for (int i = 0; i < kPaintBatch; ++i)
+            window->repaint();
+        return secondsSince(start) / kPaintBatch;
+    };
+}
+
+// The brand selection and the paint of its rows on FormGER, which is shown.
+void measureSelectionAndPaint(Report& report, const QTemporaryDir& root, PaintCounter& paints)
+{
+    const QSize size = photographs::ofMegapixels(12);
+    const QString dir = root.filePath("selection");
+    const std::vector<QByteArray> files = writeSelection(dir, size, 21);
+    QDir::setCurrent(dir);
+    selectBmwDirectly();
+    checkRows(size);
+
+    int paintsBefore = paints.count;
+    const auto selection =
+        harness::compare(kSelectionRepetitions, selectAndPaint, fourPlainDecodes(files));
+    if (paints.count - paintsBefore < 4 * (kSelectionRepetitions + 1))
+        fail("the repaint after a selection did not paint the rows");
+    checkRows(size);
+    report.rows.push_back(timeRow("brand selection: 4 x " + sizeText(size) + " + paint", selection,
+                                  "4 plain libjpeg-turbo decodes"));
+    report.selection = selection.ratio();
+
+    QImage canvas(FormGER->size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    const auto boxes = rowPictures(FormGER);
+    paintsBefore = paints.count;
+    const auto paint = harness::compare(kRepetitions, repaints(FormGER), [&canvas, &boxes] {
+        const auto start = Clock::now();
+        for (int i = 0; i < kPaintBatch; ++i) {
+            QPainter painter(&canvas);
+            for (PictureBox* box : boxes)
+                painter.drawImage(box->destination().translated(box->pos()), box->picture());
+        }
+        return secondsSince(start) / kPaintBatch;
+    });
+    if (paints.count - paintsBefore < 4 * (kRepetitions + 1) * kPaintBatch)
+        fail("a repaint did not paint the rows");
+    report.rows.push_back(timeRow("paint: window with 4 x " + sizeText(size) + " pictures", paint,
+                                  "4 bare QPainter::drawImage calls"));
+    report.paint = paint.ratio();
+
+    // For context: most of a window's paint is its buttons and text, which Qt draws.
+    const auto bareWindow = bareCopy(FormGER);
+    bareWindow->show();
+    settle(bareWindow.get());
+    const auto context =
+        harness::compare(kRepetitions, repaints(FormGER), repaints(bareWindow.get()));
+    report.rows.push_back(timeRow("  the same, against a bare Qt window", context,
+                                  "QLabels, QPushButtons, 4 widgets that only drawImage"));
+}
+
+// The brand selection at growing sizes: time here, peak memory in child processes.
+void measureGrowth(Report& report, const QTemporaryDir& root)
+{
+    for (const auto& [megapixels, repetitions] :
+         {std::pair{1.0, 9}, std::pair{4.0, 7}, std::pair{16.0, 5}, std::pair{48.0, 3}}) {
+        progress(
+            ("measuring the growth: photographs of " + format("%.0f", megapixels) + " MP").c_str());
+        const QSize size = photographs::ofMegapixels(megapixels);
+        const QString dir = root.filePath("growth-" + QString::number(megapixels));
+        const std::vector<QByteArray> files = writeSelection(dir, size, 31);
+        QDir::setCurrent(dir);
+        selectBmwDirectly();
+        checkRows(size);
+        report.growth.push_back(
+            {size, dir, harness::compare(repetitions, selectAndPaint, fourPlainDecodes(files))});
+        checkRows(size);
+    }
+    for (PictureBox* box : rowPictures(FormGER))
+        box->clear();
+    QDir::setCurrent(root.path());
+
+    progress("measuring peak memory in child processes");
+    for (GrowthRow& g : report.growth) {
+        const auto ours = childNumbers({"--child", "growth-ours", g.dir});
+        const auto floor = childNumbers({"--child", "growth-floor", g.dir});
+        if (ours.size() != 2 || floor.size() != 2)
+            fail("a growth child reported nonsense");
+        g.oursPeak = ours[1] - ours[0];
+        g.floorPeak = floor[1] - floor[0];
+    }
+}
+
+// Resident memory after start-up, each figure the median of three child processes.
+void measureMemory(Report& report, const ExhibitionBlueprint& startup, QSize mainWindowSize)
+{
+    std::int64_t pictureBytes = 0;
+    for (const QString& path : startup.embeddedPictures) {
+        const QByteArray bytes = readWithQt(path);
+        int width = 0, height = 0;
+        plain::dimensions(bytes.constData(), std::size_t(bytes.size()), &width, &height);
+        pictureBytes += std::int64_t(width) * height * 4;
+    }
+    // VmRSS, RssAnon and RssFile of each child; the median of three of each kind.
+    std::array<std::vector<double>, 3> ours, bare;
+    for (int i = 0; i < 3; ++i) {
+        const auto o = childNumbers({"--child", "memory-ours"});
+        const auto b =
+            childNumbers({"--child", "memory-bare", QString::number(mainWindowSize.width()),
+                          QString::number(mainWindowSize.height())});
+        if (o.size() != 3 || b.size() != 3)
+            fail("a memory child reported nonsense");
+        for (std::size_t k = 0; k < 3; ++k) {
+            ours[k].push_back(double(o[k]));
+            bare[k].push_back(double(b[k]));
+        }
+    }
+    const double oursMemory = harness::median(ours[0]), bareMemory = harness::median(bare[0]);
+    const double floorMemory = bareMemory + double(pictureBytes);
+    report.rows.push_back({"memory after start-up (VmRSS)", megabytes(oursMemory),
+                           megabytes(floorMemory), oursMemory / floorMemory,
+                           "bare Qt Widgets (" + megabytes(bareMemory) + ") + " +
+                               std::to_string(startup.embeddedPictures.size()) +
+                               " decoded pictures (" + megabytes(double(pictureBytes)) + ")"});
+    const double oursAnon = harness::median(ours[1]);
+    const double floorAnon = harness::median(bare[1]) + double(pictureBytes);
+    report.rows.push_back({"  of it anonymous (RssAnon)", megabytes(oursAnon), megabytes(floorAnon),
+                           oursAnon / floorAnon, "the bare program's + the decoded pictures"});
+    const double oursFile = harness::median(ours[2]), bareFile = harness::median(bare[2]);
+    report.rows.push_back({"  of it file-backed (RssFile)", megabytes(oursFile),
+                           megabytes(bareFile), oursFile / bareFile,
+                           "the bare program's: code and data of the libraries"});
+    report.memory = oursMemory / floorMemory;
+}
+
+void print(const Report& report, double seconds)
+{
+    std::printf("virdelon-bench on the %s platform: medians, ours and its floor interleaved\n\n",
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("%-48s %12s %12s %7s  %s\n", "comparison", "ours", "floor", "ratio", "floor is");
+    for (const Row& r : report.rows)
+        std::printf("%-48s %12s %12s %6.2fx  %s\n", r.what.c_str(), r.ours.c_str(), r.floor.c_str(),
+                    r.ratio, r.floorName.c_str());
+
+    std::printf("\ngrowth: the brand selection + paint (4 photographs) against 4 plain decodes;\n"
+                "time per megapixel decoded; peak resident growth measured in child processes\n\n");
+    std::printf("%-11s %7s %11s %11s %9s %9s %11s %11s %11s\n", "photograph", "MP", "ours", "floor",
+                "ours/MP", "floor/MP", "ours peak", "floor peak", "4 x w*h*4");
+    for (const GrowthRow& g : report.growth) {
+        const double pixels = 4.0 * g.size.width() * g.size.height();
+        std::printf("%-11s %7.2f %11s %11s %9s %9s %11s %11s %11s\n", sizeText(g.size).c_str(),
+                    pixels / 4e6, milliseconds(g.time.ours).c_str(),
+                    milliseconds(g.time.floor).c_str(),
+                    milliseconds(g.time.ours / (pixels / 1e6)).c_str(),
+                    milliseconds(g.time.floor / (pixels / 1e6)).c_str(),
+                    megabytes(double(g.oursPeak)).c_str(), megabytes(double(g.floorPeak)).c_str(),
+                    megabytes(pixels * 4).c_str());
+    }
+
+    std::printf("\nwhole run: %.0f s\n\n", seconds);
+    std::printf("decode: %.2fx plain libjpeg-turbo\n", report.decode);
+    std::printf("load: %.2fx read + plain libjpeg-turbo\n", report.load);
+    std::printf("brand selection: %.2fx 4 plain libjpeg-turbo decodes\n", report.selection);
+    std::printf("paint: %.2fx 4 bare QPainter::drawImage calls\n", report.paint);
+    std::printf("start-up: %.2fx bare QWidgets + plain libjpeg-turbo\n", report.startup);
+    std::printf("memory: %.2fx bare Qt Widgets + decoded pictures\n", report.memory);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && std::strcmp(argv[1], "--child") == 0)
+        return childMain(argc, argv);
+
+    ExhibitionApplication application(argc, argv);
+    const auto started = Clock::now();
+    QTemporaryDir root;
+    if (!root.isValid())
+        fail("no temporary folder");
+    Report report;
+
+    progress("measuring decode");
+    const QSize photoSize(2048, 1365);
+    measureDecode(report, photoSize);
+    progress("measuring load");
+    measureLoad(report, root, photoSize);
+    progress("measuring start-up");
+    const ExhibitionBlueprint startup = measureStartup(report);
+
+    progress("measuring the brand selection and paint");
+    auto exhibition = std::make_unique<ExhibitionWindows>();
+    windowframe::show(FormGER);
+    settle(FormGER);
+    PaintCounter paints;
+    for (PictureBox* box : rowPictures(FormGER))
+        box->installEventFilter(&paints);
+    measureSelectionAndPaint(report, root, paints);
+    measureGrowth(report, root);
+    const QSize mainWindowSize = FormMAIN->size();
+    exhibition.reset();
+
+    progress("measuring memory after start-up");
+    measureMemory(report, startup, mainWindowSize);
+
+    print(report, secondsSince(started));
+    return 0;
+}
