@@ -10,6 +10,8 @@
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
 
+#include "support/windowinspection.h"
+
 #include <QPushButton>
 #include <QtTest>
 
@@ -26,29 +28,6 @@ QWidget* windowByClass(const ExhibitionWindows& windows, const QString& classNam
         if (className == QLatin1String(window->metaObject()->className()))
             return window;
     return nullptr;
-}
-
-// The window's own controls, bottom of the stack first.
-QStringList stackingOrder(const QWidget* window)
-{
-    QStringList order;
-    for (const QObject* child : window->children())
-        if (child->isWidgetType())
-            order << child->objectName();
-    return order;
-}
-
-// The widgets of a window that take the focus with Tab, in focus-chain order from `first`.
-QStringList tabOrderFrom(QWidget* first)
-{
-    QStringList order;
-    QWidget* widget = first;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            order << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget != first);
-    return order;
 }
 
 QStringList numbered(const QString& prefix, int first, int last)

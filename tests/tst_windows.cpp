@@ -3,6 +3,7 @@
 #include "project1/exhibition.h"
 #include "project1/failurereport.h"
 #include "project1/windowframe.h"
+#include "support/windowinspection.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
 #include "unit3/unit3.h"
@@ -56,19 +57,6 @@ protected:
         return false;
     }
 };
-
-// The widgets of a window that take the focus with Tab, in focus-chain order from `first`.
-QStringList tabOrderFrom(QWidget* first)
-{
-    QStringList order;
-    QWidget* widget = first;
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            order << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget != first);
-    return order;
-}
 
 } // namespace
 
@@ -203,12 +191,9 @@ void WindowsTest::mainWindowControls()
 void WindowsTest::pushButtonsLieAboveLabelsAndPictures()
 {
     // Stacking order, bottom to top: labels and pictures in creation order, then the buttons.
-    QStringList stacking;
-    for (QObject* child : FormMAIN->children())
-        if (child->isWidgetType())
-            stacking << child->objectName();
-    QCOMPARE(stacking, (QStringList{"Label1", "Label2", "Label3", "Image1", "Image2", "Label4",
-                                    "AGER", "AIT", "AFR", "AUSSA", "MOTO", "AUSA"}));
+    QCOMPARE(stackingOrder(FormMAIN),
+             (QStringList{"Label1", "Label2", "Label3", "Image1", "Image2", "Label4", "AGER", "AIT",
+                          "AFR", "AUSSA", "MOTO", "AUSA"}));
     // The motorcycles page's photograph A and B are one byte-identical resource with the main
     // window's motorcycle.
     QCOMPARE(FormMAIN->Image2->embeddedPicture(), FormMOTO->Image1->embeddedPicture());

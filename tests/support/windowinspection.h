@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// The window's own controls, bottom of the stack first.
+QStringList stackingOrder(const QWidget* window);
+
+// The widgets of a window that take the focus with Tab, in focus-chain order from `first`.
+QStringList tabOrderFrom(QWidget* first);
