@@ -45,6 +45,23 @@ def missing_tools():
     return [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
 
 
+# Where Debian (and a few others) put the AT-SPI bus launcher.
+_BUS_LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+
+
+def _bus_launcher():
+    return next((path for path in _BUS_LAUNCHERS if os.access(path, os.X_OK)), None)
+
+
+def missing_accessibility_tools():
+    """What is missing for start_accessibility_bus: a session bus daemon, dbus-send, the AT-SPI
+    bus launcher."""
+    missing = [tool for tool in ("dbus-daemon", "dbus-send") if shutil.which(tool) is None]
+    if _bus_launcher() is None:
+        missing.append("at-spi-bus-launcher")
+    return missing
+
+
 def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
     """Calls condition() until it returns something true and returns that.
 
@@ -63,6 +80,24 @@ def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
 def _ere_escape(text):
     """Escapes text for a POSIX extended regular expression (what xdotool search takes)."""
     return "".join("\\" + c if c in ".[]()*+?{}|^$\\" else c for c in text)
+
+
+def _read_line(read_end, server, what):
+    """Reads the first line a starting server writes to the pipe and closes the pipe."""
+    data = b""
+    deadline = time.monotonic() + DEFAULT_TIMEOUT
+    try:
+        while not data.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise TimeoutError(f"{server.name} told no {what} in {DEFAULT_TIMEOUT:g} s")
+            piece = os.read(read_end, 256)
+            if not piece:
+                raise RuntimeError(f"{server.name} ended before it was ready:\n{server.log()}")
+            data += piece
+    finally:
+        os.close(read_end)
+    return data.decode().strip()
 
 
 class Screenshot:
@@ -98,12 +133,33 @@ class Screenshot:
             raise ValueError("PPM data is short")
         return cls(width, height, rgb)
 
+    def __eq__(self, other):
+        return (isinstance(other, Screenshot) and (self.width, self.height) == (other.width, other.height)
+                and self._rgb == other._rgb)
+
     def pixel(self, x, y):
         """The (r, g, b) of the screen pixel at (x, y)."""
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise IndexError(f"({x}, {y}) is off the {self.width}x{self.height} screen")
         i = (y * self.width + x) * 3
         return tuple(self._rgb[i:i + 3])
+
+    def crop(self, x, y, width, height):
+        """The part of the picture at (x, y) of this size, clipped to the picture."""
+        left, top = max(0, x), max(0, y)
+        right, bottom = min(self.width, x + width), min(self.height, y + height)
+        if right <= left or bottom <= top:
+            raise ValueError(f"({x}, {y}, {width}, {height}) lies off the {self.width}x{self.height} picture")
+        stride = self.width * 3
+        rows = b"".join(self._rgb[row * stride + left * 3:row * stride + right * 3]
+                        for row in range(top, bottom))
+        return Screenshot(right - left, bottom - top, rows)
+
+    def row(self, y, left=0, right=None):
+        """The raw RGB bytes of pixels left..right-1 of line y."""
+        right = self.width if right is None else right
+        start = (y * self.width) * 3
+        return self._rgb[start + left * 3:start + right * 3]
 
     def save_png(self, path):
         def chunk(kind, body):
@@ -154,15 +210,25 @@ class Program:
             return ""
 
     def stop(self):
-        """Ends the program if it still runs: SIGTERM, then SIGKILL."""
+        """Ends the program if it still runs: SIGTERM, then SIGKILL. It was started as a process
+        group of its own, and the signals go to the whole group, so that whatever it started
+        itself (a bus launcher's daemons) ends with it."""
         if self._popen.poll() is not None:
             return
-        self._popen.send_signal(signal.SIGTERM)
+        self._signal_group(signal.SIGTERM)
         try:
             self._popen.wait(5)
         except subprocess.TimeoutExpired:
-            self._popen.kill()
+            self._signal_group(signal.SIGKILL)
             self._popen.wait(5)
+        # Anything of the group still left; while it lives, its group id cannot be reused.
+        self._signal_group(signal.SIGKILL)
+
+    def _signal_group(self, number):
+        try:
+            os.killpg(self._popen.pid, number)
+        except (ProcessLookupError, PermissionError):
+            pass
 
 
 class Desktop:
@@ -175,6 +241,8 @@ class Desktop:
         self._programs = []
         self._servers = []
         self._keep_artifacts = False
+        self._private_dirs = []
+        self.session_bus_address = None
 
     # ---- start and end ------------------------------------------------------------------
 
@@ -210,20 +278,7 @@ class Desktop:
         finally:
             os.close(write_end)
         self._servers.append(xvfb)
-        try:
-            number = b""
-            deadline = time.monotonic() + DEFAULT_TIMEOUT
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise TimeoutError(f"Xvfb told no display number in {DEFAULT_TIMEOUT:g} s")
-                piece = os.read(read_end, 64)
-                if not piece:
-                    raise RuntimeError(f"Xvfb ended before it was ready:\n{xvfb.log()}")
-                number += piece
-        finally:
-            os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + _read_line(read_end, xvfb, "a display number")
 
     def _start_window_manager(self):
         env = self.tool_env()
@@ -253,8 +308,19 @@ class Desktop:
             server.stop()
         self._programs.clear()
         self._servers.clear()
+        for path in self._private_dirs:
+            shutil.rmtree(path, ignore_errors=True)
+        self._private_dirs.clear()
         if self.artifacts and not self._keep_artifacts:
             shutil.rmtree(self.artifacts, ignore_errors=True)
+
+    def keep(self, name, shot=None):
+        """Saves a screenshot (the screen now unless given) as name.png among the artifacts,
+        which are then kept, and returns its path: for a failure a test reports itself."""
+        self._keep_artifacts = True
+        path = os.path.join(self.artifacts, f"{name}.png")
+        (shot or self.screenshot()).save_png(path)
+        return path
 
     def _record_failure(self):
         lines = [f"desktop {self.display}: artifacts kept in {self.artifacts}"]
@@ -313,10 +379,57 @@ class Desktop:
         self._programs.append(started)
         return started
 
+    # ---- accessibility ------------------------------------------------------------------
+
+    def start_accessibility_bus(self):
+        """Starts a private D-Bus session bus and the AT-SPI bus launcher on it, and returns the
+        variables that put a program on that bus. A program that should show itself to
+        assistive technologies needs them; so does a client that looks (set them before the
+        AT-SPI library is loaded)."""
+        read_end, write_end = os.pipe()
+        try:
+            bus = self._spawn("dbus-daemon", [
+                "dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
+            ], env=self.tool_env(), pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        self._servers.append(bus)
+        self.session_bus_address = _read_line(read_end, bus, "a bus address")
+
+        # The accessibility bus's socket lives in the runtime folder; a socket's path must be
+        # short, so the folder is not made inside the artifacts folder.
+        runtime = tempfile.mkdtemp(prefix="a11y-")
+        self._private_dirs.append(runtime)
+        env = self.tool_env()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
+        env["XDG_RUNTIME_DIR"] = runtime
+        launcher = self._spawn("at-spi-bus-launcher", [_bus_launcher(), "--launch-immediately", "--a11y=1"],
+                               env=env)
+        self._servers.append(launcher)
+
+        def call(*args):
+            return self._tool_output(["dbus-send", "--session", "--print-reply", *args], check=False,
+                                     env=env)
+
+        def accessibility_bus():
+            if not launcher.running:
+                raise RuntimeError(f"the AT-SPI bus launcher ended:\n{launcher.log()}")
+            # Asked only once the launcher owns its name, so that the bus does not start a
+            # second launcher of its own.
+            owned = call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
+            if "boolean true" not in owned:
+                return None
+            address = call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+            return "unix:" in address
+
+        poll(accessibility_bus, what="the AT-SPI bus")
+        return {"DBUS_SESSION_BUS_ADDRESS": self.session_bus_address}
+
     # ---- windows ------------------------------------------------------------------------
 
-    def _tool_output(self, args, check=True):
-        result = subprocess.run(args, env=self.tool_env(), stdin=subprocess.DEVNULL,
+    def _tool_output(self, args, check=True, env=None):
+        result = subprocess.run(args, env=env or self.tool_env(), stdin=subprocess.DEVNULL,
                                 capture_output=True, timeout=TOOL_TIMEOUT)
         if check and result.returncode != 0:
             raise RuntimeError(f"{' '.join(args)} failed ({result.returncode}): "
@@ -387,6 +500,25 @@ class Desktop:
                                f"wanted {expected}") from None
         return expected
 
+    def frame_geometry(self, window):
+        """The window with the frame the window manager put around it, on the screen."""
+        client = self.client_geometry(window)
+        extents = self._tool_output(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], check=False)
+        left = right = top = bottom = 0
+        if "=" in extents:
+            left, right, top, bottom = (int(v) for v in extents.split("=", 1)[1].split(","))
+        return Geometry(client.x - left, client.y - top, client.width + left + right,
+                        client.height + top + bottom)
+
+    def move(self, window, x, y):
+        """Asks the window manager to put the window's client area at (x, y) of the screen, as
+        dragging the window there would."""
+        self._tool_output(["xdotool", "windowmove", str(window), str(x), str(y)])
+
+    def resize(self, window, width, height):
+        """Asks for the window's client area to get this size, as dragging its border would."""
+        self._tool_output(["xdotool", "windowsize", str(window), str(width), str(height)])
+
     # ---- input --------------------------------------------------------------------------
 
     def click(self, window, x, y, button=1):
@@ -406,6 +538,11 @@ class Desktop:
             current = self._tool_output(["xdotool", "getactivewindow"], check=False).strip()
             return current == str(window)
         poll(active, timeout, what=f"window {window} to become active")
+
+    def park_pointer(self):
+        """Moves the pointer to the screen's corner, away from every window, so that nothing
+        shows the look of a control under the pointer."""
+        self._tool_output(["xdotool", "mousemove", "0", "0"])
 
     def key(self, window, *keys):
         """Activates the window and presses the keys (xdotool key names: Return, Escape, alt+F4)."""
