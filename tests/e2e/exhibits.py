@@ -24,18 +24,36 @@ def embedded(name):
     return os.path.join(EMBEDDED_PICTURES, name)
 
 
-def program_path():
-    path = os.environ.get("VIRDELON")
+def desktop_entry():
+    """The keys of the installed desktop entry named by VIRDELON_DESKTOP_ENTRY, or None."""
+    path = os.environ.get("VIRDELON_DESKTOP_ENTRY")
     if not path:
-        raise AssertionError("set VIRDELON to the path of the built program (ctest does)")
+        return None
+    keys = {}
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            key, equals, value = line.rstrip("\n").partition("=")
+            if equals and key not in keys:
+                keys[key] = value
+    return keys
+
+
+def program_path():
+    """The program as its desktop entry starts it (ctest installs it first), or VIRDELON."""
+    entry = desktop_entry()
+    path = entry["Exec"].split()[0] if entry else os.environ.get("VIRDELON")
+    if not path:
+        raise AssertionError("set VIRDELON_DESKTOP_ENTRY or VIRDELON (ctest does)")
     return path
 
 
 def exhibition_path():
-    """The folder holding auto\\<brand>\\<n>.jpg, the program's working folder for the visit."""
-    path = os.environ.get("VIRDELON_EXHIBITION")
+    """The folder holding auto\\<brand>\\<n>.jpg, the program's working folder for the visit:
+    the desktop entry's Path, or VIRDELON_EXHIBITION."""
+    entry = desktop_entry()
+    path = entry["Path"] if entry else os.environ.get("VIRDELON_EXHIBITION")
     if not path:
-        raise AssertionError("set VIRDELON_EXHIBITION to the exhibition folder (ctest does)")
+        raise AssertionError("set VIRDELON_DESKTOP_ENTRY or VIRDELON_EXHIBITION (ctest does)")
     return path
 
 

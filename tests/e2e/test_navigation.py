@@ -5,6 +5,7 @@ import os
 import unittest
 
 import desktop
+import exhibits
 
 MAIN = "Вирделон"
 CLIENT_AREA = (450, 150, 500, 480)
@@ -23,13 +24,6 @@ FORWARD_BUTTONS = [
 EXIT_TIMEOUT = 10.0
 
 
-def program_path():
-    path = os.environ.get("VIRDELON")
-    if not path:
-        raise AssertionError("set VIRDELON to the path of the built program (ctest does)")
-    return path
-
-
 @unittest.skipIf(desktop.missing_tools(), f"not installed: {desktop.missing_tools()}")
 class NavigationTest(unittest.TestCase):
 
@@ -42,7 +36,7 @@ class NavigationTest(unittest.TestCase):
             self.fail(f"{name}: {error}")
 
     def test_each_button_opens_its_window_and_back_returns_to_main(self):
-        program = program_path()
+        program = exhibits.program_path()
         with desktop.Desktop() as d:
             # An empty working folder: no photograph can be found, so any attempt to load one
             # while moving between windows would show the failure box and spoil the window set.

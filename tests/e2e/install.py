@@ -1,0 +1,79 @@
+"""Installs the build into a fresh prefix, as a user would, for the desktop tests to drive.
+
+    install.py <build folder> <prefix>
+
+Checks what makes it a desktop program: the desktop entry (desktop-file-validate) with the
+program and the exhibition folder under the prefix, the metainfo (appstreamcli, where it is
+installed), the hicolor icons and the photographs.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+APP_ID = "ru.virdelon.Virdelon"
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+PHOTOGRAPHS = 47
+
+
+def fail(message):
+    print(f"install.py: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def entry_keys(path):
+    keys = {}
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            key, equals, value = line.rstrip("\n").partition("=")
+            if equals and key not in keys:
+                keys[key] = value
+    return keys
+
+
+def main(build, prefix):
+    shutil.rmtree(prefix, ignore_errors=True)
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                   stdout=subprocess.DEVNULL)
+
+    entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
+    if shutil.which("desktop-file-validate"):
+        subprocess.run(["desktop-file-validate", entry], check=True)
+    keys = entry_keys(entry)
+    expected = {
+        "Name": "Вирделон",
+        "Exec": os.path.join(prefix, "bin", "virdelon"),
+        "Path": os.path.join(prefix, "share", "virdelon", "exhibition"),
+        "Icon": "virdelon",
+    }
+    for key, value in expected.items():
+        if keys.get(key) != value:
+            fail(f"desktop entry {key}={keys.get(key)!r}, expected {value!r}")
+    if not os.access(keys["Exec"], os.X_OK):
+        fail(f"{keys['Exec']} is not an installed program")
+
+    metainfo = os.path.join(prefix, "share", "metainfo", APP_ID + ".metainfo.xml")
+    if shutil.which("appstreamcli"):
+        subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], check=True,
+                       stdout=subprocess.DEVNULL)
+    elif not os.path.isfile(metainfo):
+        fail(f"no metainfo at {metainfo}")
+
+    for size in ICON_SIZES:
+        icon = os.path.join(prefix, "share", "icons", "hicolor", f"{size}x{size}", "apps",
+                            "virdelon.png")
+        if not os.path.isfile(icon):
+            fail(f"no {size}x{size} icon at {icon}")
+
+    found = sum(len([f for f in files if f.endswith(".jpg")])
+                for _, _, files in os.walk(os.path.join(keys["Path"], "auto")))
+    if found != PHOTOGRAPHS:
+        fail(f"{found} photographs installed under {keys['Path']}, expected {PHOTOGRAPHS}")
+    print(f"installed into {prefix}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        fail("usage: install.py <build folder> <prefix>")
+    main(sys.argv[1], sys.argv[2])
