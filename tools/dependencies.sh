@@ -10,6 +10,8 @@ packages=(
     fonts-dejavu-core
     # the desktop tests: an X server, a window manager, input, window and pixel inspection
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick python3
+    # the screen reader's view (AT-SPI) and the checks of the installed desktop files
+    dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
 )
 
 missing=()
