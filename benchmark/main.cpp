@@ -440,8 +440,9 @@ void measureDecode(Report& report, QSize size)
 {
     const QByteArray baseline = photographs::make(size, 11);
     const QByteArray progressive = photographs::make(size, 11, photographs::Coding::Progressive);
-    for (const auto& [name, bytes] :
+    for (const auto& [name, coded] :
          {std::pair{"baseline", &baseline}, std::pair{"progressive", &progressive}}) {
+        const QByteArray* bytes = coded; // lambdas may not capture a structured binding in C++20
         // The floor must decode the very same pixels, or it is not the same work.
         const Picture ours = jpeg::decode(*bytes);
         const plain::Pixels floor = plain::decode(bytes->constData(), std::size_t(bytes->size()));

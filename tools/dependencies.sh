@@ -12,6 +12,8 @@ packages=(
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick python3
     # the screen reader's view (AT-SPI) and the checks of the installed desktop files
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
+    # the fuzzers (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -10,8 +10,9 @@ namespace jpeg {
 
 // Limits that keep a hostile file from freezing the program or exhausting its memory.
 struct DecodeLimits {
-    int maxScans = 100;                       // progressive files with more scans fail
-    std::int64_t maxPixelBytes = 256LL << 20; // as Qt's own image reader allows by default
+    int maxScans = 100; // progressive files with more scans fail
+    // As Qt's own image reader allows by default; it bounds the decoder's working memory too.
+    std::int64_t maxPixelBytes = 256LL << 20;
 };
 
 // Decodes JPEG data at full size with the accurate inverse DCT, fancy upsampling and block

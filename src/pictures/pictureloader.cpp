@@ -29,6 +29,9 @@ Picture decodeJpeg(QByteArrayView data)
     return jpeg::decode(data);
 }
 
+// No picture the decoder accepts needs a file larger than its decoded pixels.
+constexpr qsizetype kMaxFileBytes = qsizetype(jpeg::DecodeLimits{}.maxPixelBytes);
+
 // The formats this program reads; a matching extension is looked for from the last row up.
 constexpr PictureFormat kFormats[] = {
     {"jpeg;jpg;jpe;jfif", decodeJpeg},
@@ -94,20 +97,28 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
 
-    // Reads the whole file; a null array when it cannot be read to its end.
-    QByteArray readAll()
+    enum class Read { Whole, Unreadable, TooLarge };
+
+    // Reads the whole file into `data`, as long as it holds at most `maxBytes` (also when it
+    // grows while it is read).
+    Read readAll(QByteArray& data, qsizetype maxBytes)
     {
-        QByteArray data("");
+        if (expectedSize_ > maxBytes)
+            return Read::TooLarge;
+        data = QByteArray("");
         data.reserve(qsizetype(expectedSize_));
         char chunk[64 * 1024];
         while (true) {
             const ssize_t got = ::read(fd_, chunk, sizeof chunk);
-            if (got > 0)
+            if (got > 0) {
+                if (data.size() + got > maxBytes)
+                    return Read::TooLarge;
                 data.append(chunk, got);
-            else if (got == 0)
-                return data;
-            else if (errno != EINTR)
-                return {};
+            } else if (got == 0) {
+                return Read::Whole;
+            } else if (errno != EINTR) {
+                return Read::Unreadable;
+            }
         }
     }
 
@@ -148,9 +159,15 @@ Picture readPicture(const QString& path)
         if (!format)
             throw Failure(unknownExtensionMessage);
     }
-    const QByteArray data = file.readAll();
-    if (data.isNull())
+    QByteArray data;
+    switch (file.readAll(data, kMaxFileBytes)) {
+    case OpenFile::Read::Whole:
+        break;
+    case OpenFile::Read::Unreadable:
         throw Failure(unableToOpenMessage(path));
+    case OpenFile::Read::TooLarge:
+        throw Failure(jpeg::errorMessage); // larger than any picture the decoder accepts
+    }
     if (!format) {
         format = formatForContent(data);
         if (!format)
