@@ -9,6 +9,7 @@
 #include "project1/failure.h"
 #include "support/jpegcorpus.h"
 #include "support/jpegfixtures.h"
+#include "support/repaints.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -150,32 +151,6 @@ qint64 wholeImageKiB(QByteArrayView jpeg)
         bytes += blocks(header.width, header.horizontal[c], hMax) *
                  blocks(header.height, header.vertical[c], vMax) * 64 * 2;
     return bytes / 1024;
-}
-
-QImage previousPicture()
-{
-    QImage image(7, 5, QImage::Format_RGB32);
-    image.fill(qRgb(200, 10, 30));
-    return image;
-}
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pictures/drawingrule.h"
 #include "pictures/picturebox.h"
 
+#include "support/repaints.h"
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
@@ -71,27 +72,6 @@ struct Stage {
     }
     QImage grab() const { return parent->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// Delivers everything pending, so that a repaint that was asked for has happened.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 

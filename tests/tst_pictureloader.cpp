@@ -3,6 +3,7 @@
 #include "pictures/pictureloader.h"
 #include "project1/failure.h"
 #include "support/jpegfixtures.h"
+#include "support/repaints.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,34 +28,6 @@ enum class Made { File, Folder, Fifo };
 Q_DECLARE_METATYPE(Made)
 
 namespace {
-
-// The picture every box holds before a load, to see that a failed load keeps it.
-QImage previousPicture()
-{
-    QImage image(7, 5, QImage::Format_RGB32);
-    image.fill(qRgb(200, 10, 30));
-    return image;
-}
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
-    QCoreApplication::processEvents();
-}
 
 // A shown box holding previousPicture(), with its paints counted from now on.
 struct ShownBox {
