@@ -6,4 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/dependencies.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build"
-ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j "$(nproc)"
+ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j "$(nproc)" -LE e2e
+# The desktop tests one at a time, after the heavy widget tests: they compare screenshots, and a
+# program starved of the processor may not have repainted yet when they look.
+ctest --test-dir "$root/build" --output-on-failure --timeout 600 -L e2e
