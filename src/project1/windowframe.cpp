@@ -54,9 +54,8 @@ void show(QWidget* window)
 
 void closeEndsRun(QWidget* mainWindow)
 {
-    new CloseRequestFilter(mainWindow, [mainWindow](QCloseEvent* event) {
+    new CloseRequestFilter(mainWindow, [](QCloseEvent* event) {
         event->accept();
-        mainWindow->hide();
         failurereport::markRunEnding();
         QCoreApplication::quit();
     });
