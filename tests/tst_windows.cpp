@@ -77,6 +77,8 @@ private slots:
     void navigation_data();
     void navigation();
     void windowsKeepTheirOwnPlace();
+    void minimisedWindowComesBackInItsLastState_data();
+    void minimisedWindowComesBackInItsLastState();
     void closingAnotherWindowGoesBack();
     void closingTheMainWindowEndsTheRun();
 
@@ -292,6 +294,42 @@ void WindowsTest::windowsKeepTheirOwnPlace()
     QCOMPARE(FormUSA->geometry(), kClientArea);
     QTest::mouseClick(FormUSA->Button5, Qt::LeftButton);
     QCOMPARE(FormMAIN->geometry(), QRect(100, 120, 600, 500));
+}
+
+void WindowsTest::minimisedWindowComesBackInItsLastState_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Qt::WindowStates>("lastState");
+
+    QTest::newRow("ГЕРМАНИЯ, normal") << "AGER"
+                                      << "TFormGER" << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("ГЕРМАНИЯ, maximised") << "AGER"
+                                         << "TFormGER" << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("МОТОЦИКЛЫ, normal") << "MOTO"
+                                       << "TFormMOTO" << Qt::WindowStates(Qt::WindowNoState);
+}
+
+// Minimised, then closed from the task bar (which goes back), then opened again.
+void WindowsTest::minimisedWindowComesBackInItsLastState()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, target);
+    QFETCH(Qt::WindowStates, lastState);
+
+    windowframe::show(FormMAIN);
+    auto* opener = FormMAIN->findChild<QPushButton*>(button);
+    QWidget* window = windowByClass(*windows_, target);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    window->setWindowState(lastState);
+    window->setWindowState(lastState | Qt::WindowMinimized);
+    QVERIFY(!window->close());
+    QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
+
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QCOMPARE(visibleWindows(*windows_), QStringList{target});
+    QCOMPARE(window->windowState(), lastState);
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void WindowsTest::closingAnotherWindowGoesBack()

@@ -519,6 +519,10 @@ class Desktop:
         """Asks for the window's client area to get this size, as dragging its border would."""
         self._tool_output(["xdotool", "windowsize", str(window), str(width), str(height)])
 
+    def minimise(self, window):
+        """Minimises the window as its frame's minimise button does."""
+        self._tool_output(["xdotool", "windowminimize", "--sync", str(window)])
+
     # ---- input --------------------------------------------------------------------------
 
     def click(self, window, x, y, button=1):

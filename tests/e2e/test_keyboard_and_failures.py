@@ -187,6 +187,18 @@ class FrameTest(visit.VisitTestCase):
             with self.step("closing the main window by its frame"):
                 self.assertEqual(run.wait(visit.EXIT_TIMEOUT), 0, f"exit code; log:\n{run.log()}")
 
+    def test_a_window_closed_while_minimised_opens_again_on_screen(self):
+        with desktop.Desktop() as d:
+            run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+            window = self.open_from_main(d, main, exhibits.CATEGORIES[0].caption)
+            with self.step("minimising it and closing it from the task bar"):
+                d.minimise(window)
+                d.close(window)
+                d.wait_visible_windows([exhibits.MAIN])
+                main = d.wait_window(exhibits.MAIN)
+            self.open_from_main(d, main, exhibits.CATEGORIES[0].caption)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
 
 if __name__ == "__main__":
     unittest.main()
