@@ -444,6 +444,11 @@ class Desktop:
     def window_name(self, window):
         return self._tool_output(["xdotool", "getwindowname", str(window)], check=False).rstrip("\n")
 
+    def window_class(self, window):
+        """The (instance, class) of the window's WM_CLASS, by which desktops match it to its entry."""
+        out = self._tool_output(["xprop", "-id", str(window), "WM_CLASS"], check=False)
+        return tuple(part.strip().strip('"') for part in out.partition("=")[2].split(","))
+
     def visible_windows(self):
         """The captions of every visible named window, sorted."""
         return sorted(self.window_name(w) for w in self._search_visible("."))

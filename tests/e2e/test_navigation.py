@@ -66,6 +66,26 @@ class NavigationTest(unittest.TestCase):
                 self.assertEqual(run.wait(EXIT_TIMEOUT), 0,
                                  f"exit code after closing the main window; log:\n{run.log()}")
 
+    def test_toolkit_options_change_nothing(self):
+        with desktop.Desktop() as d:
+            run = d.start(exhibits.program_path(), cwd=d.make_dir("cwd"),
+                          args=["-qwindowtitle", "Foo", "-qwindowgeometry", "300x200+10+10", "-reverse"])
+            with self.step("start-up"):
+                main = d.wait_window(MAIN)
+                d.wait_visible_windows([MAIN])
+                d.wait_geometry(main, CLIENT_AREA)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def test_windows_belong_to_the_desktop_entry(self):
+        entry = exhibits.desktop_entry()
+        if entry is None:
+            self.skipTest("no desktop entry (VIRDELON_DESKTOP_ENTRY)")
+        with desktop.Desktop() as d:
+            d.start(exhibits.program_path(), cwd=d.make_dir("cwd"))
+            with self.step("start-up"):
+                main = d.wait_window(MAIN)
+            self.assertEqual(d.window_class(main)[1], entry.get("StartupWMClass"))
+
 
 if __name__ == "__main__":
     unittest.main()
