@@ -262,8 +262,9 @@ Rows BrandSelectionTest::filledBy(const catalog::Entry& entry) const
         const auto& exhibit = entry.rows[row];
         if (exhibit) {
             rows[row].picture = photographSizes_.value(text(exhibit->photograph));
-            // The model line without its label.
-            rows[row].pictureName = QStringLiteral("Автомобиль ") + text(exhibit->modelLine).mid(8);
+            const QString modelLabel = QStringLiteral("Модель: ");
+            rows[row].pictureName =
+                QStringLiteral("Автомобиль ") + text(exhibit->modelLine).mid(modelLabel.size());
             rows[row].lines = QStringList{text(exhibit->modelLine), text(exhibit->yearLine),
                                           text(exhibit->bodyTypeLine)};
         } else {

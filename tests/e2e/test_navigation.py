@@ -76,6 +76,17 @@ class NavigationTest(unittest.TestCase):
                 d.wait_geometry(main, CLIENT_AREA)
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
 
+    def test_a_wayland_session_with_an_x_server_runs_through_it(self):
+        session = {"QT_QPA_PLATFORM": None, "XDG_SESSION_TYPE": "wayland",
+                   "WAYLAND_DISPLAY": "virdelon-no-compositor"}
+        with desktop.Desktop() as d:
+            run = d.start(exhibits.program_path(), cwd=d.make_dir("cwd"), env=session)
+            with self.step("start-up on the X server"):
+                main = d.wait_window(MAIN)
+                d.wait_visible_windows([MAIN])
+                d.wait_geometry(main, CLIENT_AREA)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
     def test_windows_belong_to_the_desktop_entry(self):
         entry = exhibits.desktop_entry()
         if entry is None:
