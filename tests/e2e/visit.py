@@ -23,9 +23,9 @@ class VisitTestCase(unittest.TestCase):
         except TimeoutError as error:
             self.fail(f"{name}: {error}")
 
-    def start_visit(self, d, cwd, env=None):
+    def start_visit(self, d, cwd, env=None, args=()):
         """Starts the program in cwd and waits for its main window alone, in its place."""
-        run = d.start(exhibits.program_path(), cwd=cwd, env=env)
+        run = d.start(exhibits.program_path(), cwd=cwd, args=args, env=env)
         with self.step("start-up"):
             main = d.wait_window(exhibits.MAIN)
             d.wait_visible_windows([exhibits.MAIN])
