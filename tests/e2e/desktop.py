@@ -528,6 +528,15 @@ class Desktop:
         """Minimises the window as its frame's minimise button does."""
         self._tool_output(["xdotool", "windowminimize", "--sync", str(window)])
 
+    def maximise(self, window):
+        """Maximises the window as its frame's maximise button does (needs wmctrl)."""
+        self._tool_output(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
+
+    def maximised(self, window):
+        """Whether the window manager shows the window maximised."""
+        states = self._tool_output(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in states and "_NET_WM_STATE_MAXIMIZED_HORZ" in states
+
     # ---- input --------------------------------------------------------------------------
 
     def click(self, window, x, y, button=1):

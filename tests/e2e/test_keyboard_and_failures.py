@@ -2,6 +2,7 @@
 photographs."""
 
 import os
+import shutil
 import unittest
 
 import desktop
@@ -187,18 +188,32 @@ class FrameTest(visit.VisitTestCase):
             with self.step("closing the main window by its frame"):
                 self.assertEqual(run.wait(visit.EXIT_TIMEOUT), 0, f"exit code; log:\n{run.log()}")
 
-    def test_a_window_closed_while_minimised_opens_again_on_screen(self):
-        with desktop.Desktop() as d:
-            run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
-            window = self.open_from_main(d, main, exhibits.CATEGORIES[0].caption)
-            with self.step("minimising it and closing it from the task bar"):
-                d.minimise(window)
-                d.close(window)
-                d.wait_visible_windows([exhibits.MAIN])
-                main = d.wait_window(exhibits.MAIN)
-            self.open_from_main(d, main, exhibits.CATEGORIES[0].caption)
-            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
-
+    def test_a_window_closed_while_minimised_opens_again_as_it_was(self):
+        caption = exhibits.CATEGORIES[0].caption
+        opener = next(b for b in exhibits.MAIN_BUTTONS if b.opens == caption)
+        for maximised in (False, True):
+            if maximised and not shutil.which("wmctrl"):
+                continue
+            with self.subTest(maximised=maximised), desktop.Desktop() as d:
+                run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+                window = self.open_from_main(d, main, caption)
+                if maximised:
+                    d.maximise(window)
+                    desktop.poll(lambda: d.maximised(window), what="the window maximised")
+                with self.step("minimising it and closing it from the task bar"):
+                    d.minimise(window)
+                    d.close(window)
+                    d.wait_visible_windows([exhibits.MAIN])
+                    main = d.wait_window(exhibits.MAIN)
+                with self.step(f"opening {caption!r} again"):
+                    d.click_centre(main, *opener.rect)
+                    d.wait_visible_windows([caption])
+                    window = d.wait_window(caption)
+                    if maximised:
+                        desktop.poll(lambda: d.maximised(window), what="the window maximised")
+                    else:
+                        d.wait_geometry(window, exhibits.CLIENT_AREA)
+                self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
 
 if __name__ == "__main__":
     unittest.main()
