@@ -231,6 +231,29 @@ class AccessibilityTest(visit.VisitTestCase):
                                          f"{category.caption} after {brand.text!r}")
             main = self.back_to_main(d, window)
 
+    def test_a_photograph_that_fails_to_load_keeps_its_name(self):
+        # BMW after HORCH with row 2's photograph missing: fill order A loads rows 1 and 3 and
+        # fails at row 2, which keeps HORCH's photograph and so its name, as row 4 does.
+        d = self.desktop
+        germany = exhibits.CATEGORIES[0]
+        bmw, horch = germany.brands[0], germany.brands[1]
+        folder = visit.exhibition_without(visit.exhibition_or_fail(), d.make_dir("exhibition"),
+                                          bmw.rows[1].photograph)
+        _, main = self.start(folder)
+        window = self.open_from_main(d, main, germany.caption)
+        d.click_centre(window, *horch.rect)
+        self.expect_controls(germany.caption, _expected_category(germany, horch.rows), "after HORCH")
+        d.click_centre(window, *bmw.rect)
+        with self.step("the failure box"):
+            d.key(d.wait_window(exhibits.FAILURE_TITLE), "Return")
+            d.wait_visible_windows([germany.caption])
+
+        names = {_client(c): c.name for c in _children(self.window(germany.caption))
+                 if _role(c) == "image" and _showing(c)}
+        shown = [names.get(box[:2]) for box in germany.row_boxes]
+        from_brand = [bmw, horch, bmw, horch]
+        self.assertEqual(shown, [_photograph_name(b.rows[row]) for row, b in enumerate(from_brand)])
+
     def test_the_failure_box_names_the_first_photograph_of_each_brand(self):
         d = self.desktop
         _, main = self.start(d.make_dir("cwd"))

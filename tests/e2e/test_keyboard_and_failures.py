@@ -1,7 +1,6 @@
 """The real program driven from the keyboard, closed by window frames, and failing to find its
 photographs."""
 
-import os
 import shutil
 import unittest
 
@@ -9,19 +8,6 @@ import desktop
 import exhibits
 import screen
 import visit
-
-
-def _without(exhibition, folder, photograph):
-    """An exhibition folder holding everything of `exhibition` (as links) but one photograph."""
-    missing = exhibits.photograph_file(folder, photograph)
-    for root, _, files in os.walk(exhibition):
-        for name in files:
-            source = os.path.join(root, name)
-            target = os.path.join(folder, os.path.relpath(source, exhibition))
-            if target != missing:
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                os.symlink(source, target)
-    return folder
 
 
 @unittest.skipIf(desktop.missing_tools() or screen.missing_tools(),
@@ -120,7 +106,7 @@ class FailureTest(visit.VisitTestCase):
         bmw = germany.brands[0]
         missing = bmw.rows[2].photograph
         with desktop.Desktop() as d:
-            folder = _without(visit.exhibition_or_fail(), d.make_dir("exhibition"), missing)
+            folder = visit.exhibition_without(visit.exhibition_or_fail(), d.make_dir("exhibition"), missing)
             run, main = self.start_visit(d, cwd=folder)
             window = self.open_from_main(d, main, germany.caption)
             before = self.expect(d, window, screen.category_before_choice(germany), "Germany before a choice")

@@ -93,3 +93,16 @@ def exhibition_or_fail():
     if missing:
         raise AssertionError(f"{len(missing)} photographs are missing from {path}, e.g. {missing[:3]}")
     return path
+
+
+def exhibition_without(exhibition, folder, photograph):
+    """An exhibition folder holding everything of `exhibition` (as links) but one photograph."""
+    missing = exhibits.photograph_file(folder, photograph)
+    for root, _, files in os.walk(exhibition):
+        for name in files:
+            source = os.path.join(root, name)
+            target = os.path.join(folder, os.path.relpath(source, exhibition))
+            if target != missing:
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                os.symlink(source, target)
+    return folder
