@@ -37,22 +37,24 @@ const catalog::Entry* entryOf(const QString& windowClass, const QString& button)
     return nullptr;
 }
 
-// What one exhibit row shows: the size of its picture (0 x 0 for none) and its three lines.
+// What one exhibit row shows: the size of its picture (0 x 0 for none), the picture's name for
+// a screen reader and its three lines.
 struct RowState {
     QSize picture;
+    QString pictureName;
     QStringList lines;
 };
 
 using Rows = std::array<RowState, 4>;
 
-// A row as a failure message shows it, e.g. "row 2: 17x9 | Модель: … | … | …".
+// A row as a failure message shows it, e.g. "row 2: 17x9 "Автомобиль …" | Модель: … | … | …".
 QString describe(std::size_t row, const RowState& state)
 {
-    return QStringLiteral("row %1: %2x%3 | %4")
+    return QStringLiteral("row %1: %2x%3 \"%4\" | %5")
         .arg(row + 1)
         .arg(state.picture.width())
         .arg(state.picture.height())
-        .arg(state.lines.join(QStringLiteral(" | ")));
+        .arg(state.pictureName, state.lines.join(QStringLiteral(" | ")));
 }
 
 // Compares row by row, so that a failure names the row; the caller checks currentTestFailed().
@@ -75,6 +77,7 @@ struct CategoryWindow {
         Rows state;
         for (std::size_t row = 0; row < 4; ++row) {
             state[row].picture = pictures[row]->picture().size();
+            state[row].pictureName = pictures[row]->accessibleName();
             for (TextLabel* line : lines[row])
                 state[row].lines << line->text();
         }
@@ -259,6 +262,9 @@ Rows BrandSelectionTest::filledBy(const catalog::Entry& entry) const
         const auto& exhibit = entry.rows[row];
         if (exhibit) {
             rows[row].picture = photographSizes_.value(text(exhibit->photograph));
+            const QString modelLabel = QStringLiteral("Модель: ");
+            rows[row].pictureName =
+                QStringLiteral("Автомобиль ") + text(exhibit->modelLine).mid(modelLabel.size());
             rows[row].lines = QStringList{text(exhibit->modelLine), text(exhibit->yearLine),
                                           text(exhibit->bodyTypeLine)};
         } else {
@@ -290,6 +296,7 @@ void BrandSelectionTest::everyBrandFillsItsRows()
     // Something in every row beforehand, so that a cleared row shows it was cleared.
     for (std::size_t row = 0; row < 4; ++row) {
         window.pictures[row]->setPicture(solid(QSize(3, 3), Qt::gray));
+        window.pictures[row]->setAccessibleName(QStringLiteral("прежде"));
         for (TextLabel* line : window.lines[row])
             line->setText(QStringLiteral("прежде"));
     }
@@ -418,6 +425,7 @@ void BrandSelectionTest::missingPhotographStopsTheSelection()
     for (std::size_t row = 0; row < 4; ++row) {
         const qsizetype n = qsizetype(row);
         expected[row].picture = (pictures[n] == u'N' ? fresh : old)[row].picture;
+        expected[row].pictureName = (pictures[n] == u'N' ? fresh : old)[row].pictureName;
         expected[row].lines = (lines[n] == u'N' ? fresh : old)[row].lines;
     }
     compareRows(window.rows(), expected);

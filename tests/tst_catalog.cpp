@@ -180,6 +180,10 @@ void CatalogTest::rowsOfNamedBrands()
     QCOMPARE(text(bmw.rows[1]->modelLine), QStringLiteral("Модель: BMW-326"));
     QCOMPARE(bmw.rows[2]->photograph, "auto\\bmw\\4.jpg");
     QCOMPARE(text(bmw.rows[2]->modelLine), QStringLiteral("Модель: BMW CS-2"));
+    // A model is its line without the label, lookalike letters and quotation marks kept.
+    QCOMPARE(text(catalog::model(*bmw.rows[1])), QStringLiteral("BMW-326"));
+    QCOMPARE(text(catalog::model(*catalog::entry(catalog::Brand::UssaGaz).rows[1])),
+             QStringLiteral("ГАЗ \u041c20 \"Победа\""));
     QCOMPARE(catalog::entry(catalog::Brand::ItukFiat).rows[1]->photograph, "auto\\fiat\\2.jpg");
 
     // The three ГАЗ lines with quotation marks are 20, 24 and 23 characters long.

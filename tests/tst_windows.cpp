@@ -12,6 +12,7 @@
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QtTest>
 
@@ -63,6 +64,7 @@ protected:
 class WindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -72,17 +74,27 @@ private slots:
     void mainWindowControls();
     void pushButtonsLieAboveLabelsAndPictures();
     void mainWindowTabOrder();
+    void picturesAreNamedForScreenReaders_data();
+    void picturesAreNamedForScreenReaders();
     void textLabelsSizeThemselves();
     void resizingMovesNoControl();
     void navigation_data();
     void navigation();
     void windowsKeepTheirOwnPlace();
+    void minimisedWindowComesBackInItsLastState_data();
+    void minimisedWindowComesBackInItsLastState();
     void closingAnotherWindowGoesBack();
     void closingTheMainWindowEndsTheRun();
 
 private:
     std::unique_ptr<ExhibitionWindows> windows_;
 };
+
+void WindowsTest::initTestCase()
+{
+    // As the application does when it starts.
+    PictureBox::exposeToAccessibility();
+}
 
 void WindowsTest::init()
 {
@@ -208,6 +220,60 @@ void WindowsTest::mainWindowTabOrder()
     QCOMPARE(QApplication::focusWidget(), FormMAIN->AGER);
 }
 
+void WindowsTest::picturesAreNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("main car") << "TFormMAIN"
+                              << "Image1"
+                              << "Старинный лимузин";
+    QTest::newRow("main motorcycle") << "TFormMAIN"
+                                     << "Image2"
+                                     << "Военный мотоцикл";
+    const char* const intros[][2] = {{"TFormGER", "Старинный немецкий родстер"},
+                                     {"TFormITUK", "Старинный итальянский спайдер"},
+                                     {"TFormFRA", "Старинный французский кабриолет"},
+                                     {"TFormUSA", "Старинный американский седан"},
+                                     {"TFormUSSA", "Старинный советский лимузин"}};
+    for (const auto& [window, name] : intros) {
+        QTest::addRow("%s intro", window) << window << "Image5" << QString::fromUtf8(name);
+        // Row photographs are named by the brand chosen; before that they show nothing.
+        for (const char* row : {"Image1", "Image2", "Image3", "Image4"})
+            QTest::addRow("%s %s", window, row) << window << row << QString();
+    }
+    // By model, exactly as the rows beside them write it: "М-72" and "ИМЗ М-52С" are Cyrillic.
+    QTest::newRow("motorcycle A") << "TFormMOTO"
+                                  << "Image1"
+                                  << "Мотоцикл Harley-Davidson WLA 42";
+    QTest::newRow("motorcycle B") << "TFormMOTO"
+                                  << "Image3"
+                                  << "Мотоцикл \u041c-72";
+    QTest::newRow("motorcycle C") << "TFormMOTO"
+                                  << "Image2"
+                                  << "Мотоцикл BMW R71";
+    QTest::newRow("motorcycle D") << "TFormMOTO"
+                                  << "Image4"
+                                  << "Мотоцикл \u0418\u041c\u0417 \u041c-52\u0421";
+}
+
+void WindowsTest::picturesAreNamedForScreenReaders()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+
+    QWidget* form = windowByClass(*windows_, window);
+    QVERIFY(form);
+    auto* picture = form->findChild<PictureBox*>(box);
+    QVERIFY(picture);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Graphic);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
 void WindowsTest::textLabelsSizeThemselves()
 {
     TextLabel* label = FormGER->Label2;
@@ -292,6 +358,42 @@ void WindowsTest::windowsKeepTheirOwnPlace()
     QCOMPARE(FormUSA->geometry(), kClientArea);
     QTest::mouseClick(FormUSA->Button5, Qt::LeftButton);
     QCOMPARE(FormMAIN->geometry(), QRect(100, 120, 600, 500));
+}
+
+void WindowsTest::minimisedWindowComesBackInItsLastState_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Qt::WindowStates>("lastState");
+
+    QTest::newRow("ГЕРМАНИЯ, normal") << "AGER"
+                                      << "TFormGER" << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("ГЕРМАНИЯ, maximised") << "AGER"
+                                         << "TFormGER" << Qt::WindowStates(Qt::WindowMaximized);
+    QTest::newRow("МОТОЦИКЛЫ, normal") << "MOTO"
+                                       << "TFormMOTO" << Qt::WindowStates(Qt::WindowNoState);
+}
+
+// Minimised, then closed from the task bar (which goes back), then opened again.
+void WindowsTest::minimisedWindowComesBackInItsLastState()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, target);
+    QFETCH(Qt::WindowStates, lastState);
+
+    windowframe::show(FormMAIN);
+    auto* opener = FormMAIN->findChild<QPushButton*>(button);
+    QWidget* window = windowByClass(*windows_, target);
+    QTest::mouseClick(opener, Qt::LeftButton);
+    window->setWindowState(lastState);
+    window->setWindowState(lastState | Qt::WindowMinimized);
+    QVERIFY(!window->close());
+    QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
+
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QCOMPARE(visibleWindows(*windows_), QStringList{target});
+    QCOMPARE(window->windowState(), lastState);
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void WindowsTest::closingAnotherWindowGoesBack()

@@ -11,12 +11,18 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
+// A screen reader names a photograph by its exhibit; a failed load keeps the picture and so its
+// name.
 void pictureStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
 {
-    if (exhibit)
+    if (exhibit) {
         pictureloader::load(*row.picture, text(exhibit->photograph));
-    else
+        row.picture->setAccessibleName(QStringLiteral("Автомобиль ") +
+                                       text(catalog::model(*exhibit)));
+    } else {
         row.picture->clear();
+        row.picture->setAccessibleName(QString());
+    }
 }
 
 void textStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)

@@ -172,6 +172,15 @@ const Entry kEntries[] = {
 
 } // namespace
 
+std::string_view model(const Exhibit& exhibit)
+{
+    constexpr std::string_view label = "Модель: ";
+    std::string_view line = exhibit.modelLine;
+    if (line.starts_with(label))
+        line.remove_prefix(label.size());
+    return line;
+}
+
 std::span<const Entry> entries()
 {
     return kEntries;

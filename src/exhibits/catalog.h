@@ -47,6 +47,10 @@ struct Entry {
     std::array<std::optional<Exhibit>, 4> rows;
 };
 
+// The model an exhibit shows: its model line without the line's label ("BMW-326" of
+// "Модель: BMW-326").
+std::string_view model(const Exhibit& exhibit);
+
 // All fifteen entries, window by window, buttons left to right.
 std::span<const Entry> entries();
 

@@ -47,6 +47,9 @@ void apply(QWidget* window)
 
 void show(QWidget* window)
 {
+    // A window minimised before it was hidden would otherwise come back iconic; its normal or
+    // maximised state stays as it was.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

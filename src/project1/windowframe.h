@@ -21,7 +21,8 @@ inline constexpr QPoint clientOrigin{450, 150};
 // label and picture box.
 void apply(QWidget* window);
 
-// Makes the window visible with its last position, size and state, raises and activates it.
+// Makes the window visible with its last position, size and normal or maximised state (never
+// minimised), raises and activates it.
 void show(QWidget* window);
 
 // Closing the main window ends the run.

@@ -444,6 +444,11 @@ class Desktop:
     def window_name(self, window):
         return self._tool_output(["xdotool", "getwindowname", str(window)], check=False).rstrip("\n")
 
+    def window_class(self, window):
+        """The (instance, class) of the window's WM_CLASS, by which desktops match it to its entry."""
+        out = self._tool_output(["xprop", "-id", str(window), "WM_CLASS"], check=False)
+        return tuple(part.strip().strip('"') for part in out.partition("=")[2].split(","))
+
     def visible_windows(self):
         """The captions of every visible named window, sorted."""
         return sorted(self.window_name(w) for w in self._search_visible("."))
@@ -518,6 +523,19 @@ class Desktop:
     def resize(self, window, width, height):
         """Asks for the window's client area to get this size, as dragging its border would."""
         self._tool_output(["xdotool", "windowsize", str(window), str(width), str(height)])
+
+    def minimise(self, window):
+        """Minimises the window as its frame's minimise button does."""
+        self._tool_output(["xdotool", "windowminimize", "--sync", str(window)])
+
+    def maximise(self, window):
+        """Maximises the window as its frame's maximise button does (needs wmctrl)."""
+        self._tool_output(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
+
+    def maximised(self, window):
+        """Whether the window manager shows the window maximised."""
+        states = self._tool_output(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in states and "_NET_WM_STATE_MAXIMIZED_HORZ" in states
 
     # ---- input --------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 """The real program as a screen reader sees it, through AT-SPI on a private session bus: window
-captions, button names, every text exactly, picture boxes as images."""
+captions, button names, every text exactly, picture boxes as images named by what they show."""
 
 import os
 import sys
@@ -11,6 +11,30 @@ import exhibits
 import visit
 
 ALWAYS_ON = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+# What a screen reader says of each embedded picture, by its file.
+PICTURE_NAMES = {
+    "main_car.jpg": "Старинный лимузин",
+    "intro_ger.jpg": "Старинный немецкий родстер",
+    "intro_ituk.jpg": "Старинный итальянский спайдер",
+    "intro_fra.jpg": "Старинный французский кабриолет",
+    "intro_usa.jpg": "Старинный американский седан",
+    "intro_ussa.jpg": "Старинный советский лимузин",
+}
+# The main window's motorcycle is the motorcycles window's first photograph, but stands there for
+# the section rather than for its model.
+MAIN_PICTURE_NAMES = [PICTURE_NAMES["main_car.jpg"], "Военный мотоцикл"]
+MODEL_LABEL = "Модель: "
+
+
+def _model(model_line):
+    assert model_line.startswith(MODEL_LABEL), model_line
+    return model_line[len(MODEL_LABEL):]
+
+
+def _photograph_name(exhibit):
+    """A row photograph is named by its exhibit's model; an empty row has no name."""
+    return "Автомобиль " + _model(exhibit.model) if exhibit else ""
 
 
 def _missing():
@@ -51,14 +75,14 @@ def _client(accessible):
 
 
 def _controls(window):
-    """What the window shows, as sorted (role, (left, top), name or size) entries: texts and
-    buttons by name, images by size. Hidden controls are left out."""
+    """What the window shows, as sorted (role, (left, top), name or (size, name)) entries: texts
+    and buttons by name, images by size and name. Hidden controls are left out."""
     found = []
     for child in _children(window):
         if not _showing(child):
             continue
         role = _role(child)
-        detail = _extents(child)[2:] if role == "image" else child.name
+        detail = (_extents(child)[2:], child.name) if role == "image" else child.name
         found.append((role, _client(child), detail))
     return sorted(found)
 
@@ -67,14 +91,16 @@ def _expected_category(category, rows=None):
     """A category window's controls; rows=None: before the first choice."""
     expected = [("label", (128, 8), exhibits.HEADING), ("button", exhibits.BACK_BUTTON[:2], exhibits.BACK_TEXT)]
     expected += [("button", b.rect[:2], b.text) for b in category.brands]
-    expected += [("image", box[:2], box[2:]) for box in category.row_boxes]
     for row in range(4):
         exhibit = rows[row] if rows else None
+        box = category.row_boxes[row]
+        expected.append(("image", box[:2], (box[2:], _photograph_name(exhibit))))
         lines = (exhibit.model, exhibit.year, exhibit.body) if exhibit else ("", "", "")
         expected += [("label", position, line)
                      for position, line in zip(exhibits.row_line_positions(row), lines)]
     if rows is None:
-        expected += [("image", category.intro_box[:2], category.intro_box[2:]),
+        expected += [("image", category.intro_box[:2],
+                      (category.intro_box[2:], PICTURE_NAMES[category.intro])),
                      ("label", category.title_at, category.title)]
     return sorted(expected)
 
@@ -82,14 +108,16 @@ def _expected_category(category, rows=None):
 def _expected_main():
     expected = [("label", position, text) for position, text in exhibits.MAIN_LABELS.items()]
     expected += [("button", b.rect[:2], b.text) for b in exhibits.MAIN_BUTTONS]
-    expected += [("image", box[:2], box[2:]) for box in exhibits.MAIN_PICTURES]
+    expected += [("image", box[:2], (box[2:], name))
+                 for box, name in zip(exhibits.MAIN_PICTURES, MAIN_PICTURE_NAMES)]
     return sorted(expected)
 
 
 def _expected_motorcycles():
     expected = [("label", (128, 8), exhibits.HEADING), ("button", exhibits.BACK_BUTTON[:2], exhibits.BACK_TEXT)]
     for moto in exhibits.MOTORCYCLE_ROWS:
-        expected.append(("image", moto.box[:2], moto.box[2:]))
+        name = "Мотоцикл " + _model(moto.lines[0][1])
+        expected.append(("image", moto.box[:2], (moto.box[2:], name)))
         expected += [("label", position, text) for position, text in moto.lines]
     return sorted(expected)
 
@@ -202,6 +230,29 @@ class AccessibilityTest(visit.VisitTestCase):
                     self.expect_controls(category.caption, _expected_category(category, brand.rows),
                                          f"{category.caption} after {brand.text!r}")
             main = self.back_to_main(d, window)
+
+    def test_a_photograph_that_fails_to_load_keeps_its_name(self):
+        # BMW after HORCH with row 2's photograph missing: fill order A loads rows 1 and 3 and
+        # fails at row 2, which keeps HORCH's photograph and so its name, as row 4 does.
+        d = self.desktop
+        germany = exhibits.CATEGORIES[0]
+        bmw, horch = germany.brands[0], germany.brands[1]
+        folder = visit.exhibition_without(visit.exhibition_or_fail(), d.make_dir("exhibition"),
+                                          bmw.rows[1].photograph)
+        _, main = self.start(folder)
+        window = self.open_from_main(d, main, germany.caption)
+        d.click_centre(window, *horch.rect)
+        self.expect_controls(germany.caption, _expected_category(germany, horch.rows), "after HORCH")
+        d.click_centre(window, *bmw.rect)
+        with self.step("the failure box"):
+            d.key(d.wait_window(exhibits.FAILURE_TITLE), "Return")
+            d.wait_visible_windows([germany.caption])
+
+        names = {_client(c): c.name for c in _children(self.window(germany.caption))
+                 if _role(c) == "image" and _showing(c)}
+        shown = [names.get(box[:2]) for box in germany.row_boxes]
+        from_brand = [bmw, horch, bmw, horch]
+        self.assertEqual(shown, [_photograph_name(b.rows[row]) for row, b in enumerate(from_brand)])
 
     def test_the_failure_box_names_the_first_photograph_of_each_brand(self):
         d = self.desktop

@@ -1,26 +1,13 @@
 """The real program driven from the keyboard, closed by window frames, and failing to find its
 photographs."""
 
-import os
+import shutil
 import unittest
 
 import desktop
 import exhibits
 import screen
 import visit
-
-
-def _without(exhibition, folder, photograph):
-    """An exhibition folder holding everything of `exhibition` (as links) but one photograph."""
-    missing = exhibits.photograph_file(folder, photograph)
-    for root, _, files in os.walk(exhibition):
-        for name in files:
-            source = os.path.join(root, name)
-            target = os.path.join(folder, os.path.relpath(source, exhibition))
-            if target != missing:
-                os.makedirs(os.path.dirname(target), exist_ok=True)
-                os.symlink(source, target)
-    return folder
 
 
 @unittest.skipIf(desktop.missing_tools() or screen.missing_tools(),
@@ -119,7 +106,7 @@ class FailureTest(visit.VisitTestCase):
         bmw = germany.brands[0]
         missing = bmw.rows[2].photograph
         with desktop.Desktop() as d:
-            folder = _without(visit.exhibition_or_fail(), d.make_dir("exhibition"), missing)
+            folder = visit.exhibition_without(visit.exhibition_or_fail(), d.make_dir("exhibition"), missing)
             run, main = self.start_visit(d, cwd=folder)
             window = self.open_from_main(d, main, germany.caption)
             before = self.expect(d, window, screen.category_before_choice(germany), "Germany before a choice")
@@ -187,6 +174,32 @@ class FrameTest(visit.VisitTestCase):
             with self.step("closing the main window by its frame"):
                 self.assertEqual(run.wait(visit.EXIT_TIMEOUT), 0, f"exit code; log:\n{run.log()}")
 
+    def test_a_window_closed_while_minimised_opens_again_as_it_was(self):
+        caption = exhibits.CATEGORIES[0].caption
+        opener = next(b for b in exhibits.MAIN_BUTTONS if b.opens == caption)
+        for maximised in (False, True):
+            if maximised and not shutil.which("wmctrl"):
+                continue
+            with self.subTest(maximised=maximised), desktop.Desktop() as d:
+                run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+                window = self.open_from_main(d, main, caption)
+                if maximised:
+                    d.maximise(window)
+                    desktop.poll(lambda: d.maximised(window), what="the window maximised")
+                with self.step("minimising it and closing it from the task bar"):
+                    d.minimise(window)
+                    d.close(window)
+                    d.wait_visible_windows([exhibits.MAIN])
+                    main = d.wait_window(exhibits.MAIN)
+                with self.step(f"opening {caption!r} again"):
+                    d.click_centre(main, *opener.rect)
+                    d.wait_visible_windows([caption])
+                    window = d.wait_window(caption)
+                    if maximised:
+                        desktop.poll(lambda: d.maximised(window), what="the window maximised")
+                    else:
+                        d.wait_geometry(window, exhibits.CLIENT_AREA)
+                self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
 
 if __name__ == "__main__":
     unittest.main()

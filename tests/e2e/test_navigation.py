@@ -1,4 +1,4 @@
-"""The real program on a desktop: moving between the main window and the six others."""
+"""The real program on a desktop: how it starts, and moving between the main window and the six others."""
 
 import contextlib
 import os
@@ -6,6 +6,7 @@ import unittest
 
 import desktop
 import exhibits
+import visit
 
 MAIN = "Вирделон"
 CLIENT_AREA = (450, 150, 500, 480)
@@ -66,6 +67,33 @@ class NavigationTest(unittest.TestCase):
                 self.assertEqual(run.wait(EXIT_TIMEOUT), 0,
                                  f"exit code after closing the main window; log:\n{run.log()}")
 
+
+@unittest.skipIf(desktop.missing_tools(), f"not installed: {desktop.missing_tools()}")
+class StartTest(visit.VisitTestCase):
+    """However it is started, the program opens its main window alone, in its place."""
+
+    # (what, command-line arguments, changes to the environment)
+    STARTS = [
+        ("the toolkit's own options",
+         ["-qwindowtitle", "Foo", "-qwindowgeometry", "300x200+10+10", "-reverse"], {}),
+        ("a Wayland session with an X server", [],
+         {"QT_QPA_PLATFORM": None, "XDG_SESSION_TYPE": "wayland",
+          "WAYLAND_DISPLAY": "virdelon-no-compositor"}),
+    ]
+
+    def test_the_main_window_opens_in_its_place(self):
+        for what, args, env in self.STARTS:
+            with self.subTest(what), desktop.Desktop() as d:
+                run, _ = self.start_visit(d, cwd=d.make_dir("cwd"), env=env, args=args)
+                self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def test_windows_belong_to_the_desktop_entry(self):
+        entry = exhibits.desktop_entry()
+        if entry is None:
+            self.skipTest("no desktop entry (VIRDELON_DESKTOP_ENTRY)")
+        with desktop.Desktop() as d:
+            _, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+            self.assertEqual(d.window_class(main)[1], entry.get("StartupWMClass"))
 
 if __name__ == "__main__":
     unittest.main()

@@ -23,9 +23,9 @@ class VisitTestCase(unittest.TestCase):
         except TimeoutError as error:
             self.fail(f"{name}: {error}")
 
-    def start_visit(self, d, cwd, env=None):
+    def start_visit(self, d, cwd, env=None, args=()):
         """Starts the program in cwd and waits for its main window alone, in its place."""
-        run = d.start(exhibits.program_path(), cwd=cwd, env=env)
+        run = d.start(exhibits.program_path(), cwd=cwd, args=args, env=env)
         with self.step("start-up"):
             main = d.wait_window(exhibits.MAIN)
             d.wait_visible_windows([exhibits.MAIN])
@@ -93,3 +93,16 @@ def exhibition_or_fail():
     if missing:
         raise AssertionError(f"{len(missing)} photographs are missing from {path}, e.g. {missing[:3]}")
     return path
+
+
+def exhibition_without(exhibition, folder, photograph):
+    """An exhibition folder holding everything of `exhibition` (as links) but one photograph."""
+    missing = exhibits.photograph_file(folder, photograph)
+    for root, _, files in os.walk(exhibition):
+        for name in files:
+            source = os.path.join(root, name)
+            target = os.path.join(folder, os.path.relpath(source, exhibition))
+            if target != missing:
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                os.symlink(source, target)
+    return folder

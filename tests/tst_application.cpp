@@ -1,0 +1,125 @@
+#include "project1/toolkitarguments.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// The probe runs on the platform this test runs on.
+QMap<QString, QString> probe(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(APPLICATION_PROBE), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning().noquote() << "application_probe" << arguments
+                             << "failed:" << process.readAllStandardError();
+        return {};
+    }
+    QMap<QString, QString> facts;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon > 0)
+            facts.insert(line.left(colon), line.mid(colon + 2));
+    }
+    return facts;
+}
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void toolkitArguments_data();
+    void toolkitArguments();
+    void identity();
+    void toolkitOptionsChangeNothing_data();
+    void toolkitOptionsChangeNothing();
+};
+
+void ApplicationTest::toolkitArguments_data()
+{
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("x11Display");
+    QTest::addColumn<QByteArray>("chosenPlatform");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList alone{"virdelon"};
+    const QStringList throughX11{"virdelon", "-platform", "xcb"};
+
+    QTest::newRow("X11 session") << QByteArray("x11") << QByteArray() << QByteArray(":0")
+                                 << QByteArray() << alone;
+    QTest::newRow("Wayland session with XWayland")
+        << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray()
+        << throughX11;
+    QTest::newRow("Wayland display, no session type")
+        << QByteArray() << QByteArray("wayland-0") << QByteArray(":1") << QByteArray()
+        << throughX11;
+    QTest::newRow("Wayland session type, no Wayland display")
+        << QByteArray("wayland") << QByteArray() << QByteArray(":0") << QByteArray() << throughX11;
+    QTest::newRow("Wayland session without an X server")
+        << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray() << QByteArray()
+        << alone;
+    QTest::newRow("Wayland session, platform chosen by the user")
+        << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
+        << QByteArray("wayland") << alone;
+    QTest::newRow("no session at all")
+        << QByteArray() << QByteArray() << QByteArray() << QByteArray() << alone;
+    QTest::newRow("tty session with an X display")
+        << QByteArray("tty") << QByteArray() << QByteArray(":0") << QByteArray() << alone;
+}
+
+void ApplicationTest::toolkitArguments()
+{
+    QFETCH(QByteArray, sessionType);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, x11Display);
+    QFETCH(QByteArray, chosenPlatform);
+    QFETCH(QStringList, expected);
+
+    ToolkitArguments arguments("virdelon",
+                               {sessionType, waylandDisplay, x11Display, chosenPlatform});
+    QStringList given;
+    for (int i = 0; i < arguments.count(); ++i)
+        given << QString::fromLocal8Bit(arguments.values()[i]);
+    QCOMPARE(given, expected);
+    QCOMPARE(arguments.values()[arguments.count()], nullptr);
+}
+
+void ApplicationTest::identity()
+{
+    const QMap<QString, QString> facts = probe({});
+    QCOMPARE(facts.value("name"), QStringLiteral(PROJECT_NAME));
+    QCOMPARE(facts.value("version"), QStringLiteral(PROJECT_VERSION));
+    QCOMPARE(facts.value("desktop file"), QStringLiteral(DESKTOP_FILE_NAME));
+    // The executable's own name, whatever the application's name.
+    QCOMPARE(facts.value("failure box title"), QStringLiteral("application_probe"));
+    QCOMPARE(facts.value("caption"), QStringLiteral("Вирделон"));
+    QCOMPARE(facts.value("geometry"), QStringLiteral("450,150 500x480"));
+}
+
+void ApplicationTest::toolkitOptionsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("-qwindowtitle") << QStringList{"-qwindowtitle", "Foo"};
+    QTest::newRow("-qwindowgeometry") << QStringList{"-qwindowgeometry", "300x200+10+10"};
+    QTest::newRow("-reverse") << QStringList{"-reverse"};
+    QTest::newRow("-style") << QStringList{"-style", "windows"};
+    QTest::newRow("-platform") << QStringList{"-platform", "minimal"};
+    QTest::newRow("all at once") << QStringList{"-qwindowtitle", "Foo", "-qwindowgeometry",
+                                                "300x200+10+10", "-reverse"};
+}
+
+void ApplicationTest::toolkitOptionsChangeNothing()
+{
+    QFETCH(QStringList, arguments);
+
+    const QMap<QString, QString> plain = probe({});
+    QVERIFY(!plain.isEmpty());
+    QCOMPARE(probe(arguments), plain);
+}
+
+QTEST_MAIN(ApplicationTest)
+#include "tst_application.moc"
