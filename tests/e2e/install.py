@@ -10,6 +10,7 @@ installed) and the photographs.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -17,6 +18,7 @@ import sys
 APP_ID = "ru.virdelon.Virdelon"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 MANUAL_FOLDERS = ("man1", os.path.join("ru", "man1"))
+LAYOUT_WARNING = re.compile(r"warning( \[[^]]*\])?: (cannot adjust|can't break) line")
 PHOTOGRAPHS = 47
 
 
@@ -47,7 +49,10 @@ def check_manual_page(path):
     env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
     rendered = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", path],
                               env=env, capture_output=True, text=True)
-    if rendered.returncode != 0 or rendered.stderr.strip():
+    # A long install prefix makes paths that do not fit a line; that is layout, not a fault.
+    warnings = [line for line in rendered.stderr.splitlines()
+                if line.strip() and not LAYOUT_WARNING.search(line)]
+    if rendered.returncode != 0 or warnings:
         fail(f"man -l {path}: exit code {rendered.returncode}\n{rendered.stderr}")
     if "virdelon" not in rendered.stdout:
         fail(f"man -l {path} shows no name:\n{rendered.stdout}")
