@@ -1,19 +1,24 @@
 """Installs the build into a fresh prefix, as a user would, for the desktop tests to drive.
 
     install.py <build folder> <prefix>
+    install.py --installed <prefix>          (checks an installed prefix, e.g. /usr, as it is)
 
 Checks what makes it a desktop program: the desktop entry (desktop-file-validate) with the
 program and the exhibition folder under the prefix, the metainfo (appstreamcli, where it is
-installed), the hicolor icons and the photographs.
+installed), the hicolor icons, the manual pages (rendered by man without a warning, where man is
+installed) and the photographs.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 
 APP_ID = "ru.virdelon.Virdelon"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
+MANUAL_FOLDERS = ("man1", os.path.join("ru", "man1"))
+LAYOUT_WARNING = re.compile(r"warning( \[[^]]*\])?: (cannot adjust|can't break) line")
 PHOTOGRAPHS = 47
 
 
@@ -32,11 +37,28 @@ def entry_keys(path):
     return keys
 
 
-def main(build, prefix):
+def install(build, prefix):
     shutil.rmtree(prefix, ignore_errors=True)
     subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
                    stdout=subprocess.DEVNULL)
 
+
+def check_manual_page(path):
+    if not shutil.which("man"):
+        return
+    env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+    rendered = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", path],
+                              env=env, capture_output=True, text=True)
+    # A long install prefix makes paths that do not fit a line; that is layout, not a fault.
+    warnings = [line for line in rendered.stderr.splitlines()
+                if line.strip() and not LAYOUT_WARNING.search(line)]
+    if rendered.returncode != 0 or warnings:
+        fail(f"man -l {path}: exit code {rendered.returncode}\n{rendered.stderr}")
+    if "virdelon" not in rendered.stdout:
+        fail(f"man -l {path} shows no name:\n{rendered.stdout}")
+
+
+def check(prefix):
     entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     if shutil.which("desktop-file-validate"):
         subprocess.run(["desktop-file-validate", entry], check=True)
@@ -66,14 +88,25 @@ def main(build, prefix):
         if not os.path.isfile(icon):
             fail(f"no {size}x{size} icon at {icon}")
 
+    # Installed as they are, or compressed by a package build.
+    for folder in MANUAL_FOLDERS:
+        pages = [os.path.join(prefix, "share", "man", folder, "virdelon.1" + suffix)
+                 for suffix in ("", ".gz")]
+        found = [page for page in pages if os.path.isfile(page)]
+        if not found:
+            fail(f"no manual page at {pages[0]}")
+        check_manual_page(found[0])
+
     found = sum(len([f for f in files if f.endswith(".jpg")])
                 for _, _, files in os.walk(os.path.join(keys["Path"], "auto")))
     if found != PHOTOGRAPHS:
         fail(f"{found} photographs installed under {keys['Path']}, expected {PHOTOGRAPHS}")
-    print(f"installed into {prefix}")
+    print(f"a complete install in {prefix}")
 
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
-        fail("usage: install.py <build folder> <prefix>")
-    main(sys.argv[1], sys.argv[2])
+        fail("usage: install.py <build folder> <prefix> | install.py --installed <prefix>")
+    if sys.argv[1] != "--installed":
+        install(sys.argv[1], sys.argv[2])
+    check(sys.argv[2])
