@@ -1,0 +1,64 @@
+#include "controls/captionbutton.h"
+
+#include "controls/fontfit.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+CaptionButton::CaptionButton(QWidget* parent) : QPushButton(parent) {}
+
+void CaptionButton::setText(const QString& text)
+{
+    QPushButton::setText(text);
+    fit();
+}
+
+bool CaptionButton::event(QEvent* event)
+{
+    const bool handled = QPushButton::event(event);
+    if (event->type() == QEvent::ApplicationFontChange)
+        fit();
+    return handled;
+}
+
+void CaptionButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fit();
+}
+
+void CaptionButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fit();
+}
+
+void CaptionButton::fit()
+{
+    if (fitting_)
+        return;
+    const QScopedValueRollback guard(fitting_, true);
+    if (shrunk_) {
+        // The font every push button has unless told otherwise.
+        setFont(QFont());
+        shrunk_ = false;
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QString caption = text();
+    const auto pixels = fontfit::smallerPixelSize(font(), [&](const QFont& candidate) {
+        return fontfit::extent(candidate, caption) <= room.width() &&
+               QFontMetrics(candidate).boundingRect(caption).height() <= room.height();
+    });
+    if (pixels) {
+        QFont smaller;
+        smaller.setPixelSize(*pixels);
+        setFont(smaller);
+        shrunk_ = true;
+    }
+}
