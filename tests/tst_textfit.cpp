@@ -93,24 +93,30 @@ QRect contentsRect(QPushButton* button)
     return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
 }
 
+// Where a line of text leaves ink when drawn in `font` with the pen at x = 0, unclipped.
+QRect lineInk(const QFont& font, const QString& line)
+{
+    const QFontMetrics metrics(font);
+    const int margin = 2 * metrics.height();
+    QImage canvas(metrics.horizontalAdvance(line) + 2 * margin, 2 * metrics.height(),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QImage blank = canvas;
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    painter.drawText(QPoint(margin, metrics.ascent()), line);
+    painter.end();
+    return differenceOf(canvas, blank).translated(-margin, 0);
+}
+
 // How far right of its left edge the label's text leaves ink when drawn in `font`, unclipped:
 // the widest of its lines.
 int inkExtent(const TextLabel* label, const QFont& font)
 {
-    const QFontMetrics metrics(font);
     int extent = 0;
     for (QString line : label->text().split(u'\n')) {
         line.remove(u'\r');
-        QImage canvas(2 * metrics.horizontalAdvance(line) + 4 * metrics.height(),
-                      2 * metrics.height(), QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        painter.setFont(font);
-        painter.drawText(QPoint(0, metrics.ascent()), line);
-        painter.end();
-        QImage blank(canvas.size(), canvas.format());
-        blank.fill(Qt::transparent);
-        extent = std::max(extent, differenceOf(canvas, blank).right() + 1);
+        extent = std::max(extent, lineInk(font, line).right() + 1);
     }
     return extent;
 }
@@ -131,9 +137,15 @@ QString whyCut(QWidget* control)
     if (auto* button = qobject_cast<QPushButton*>(control)) {
         const QRect room = contentsRect(button);
         const QRect ink = captionInk(button);
-        if (!ink.isEmpty() && room.contains(ink))
+        // A caption clipped by the style shows less ink than the whole caption leaves; by a
+        // pixel it may also differ where its glyphs fall between pixels, but then it does not
+        // run into the edge of its room.
+        const int whole = lineInk(button->font(), button->text()).width();
+        const bool touchesEdge = ink.left() <= room.left() || ink.right() >= room.right();
+        const bool clipped = ink.width() < whole - 1 || (touchesEdge && ink.width() < whole);
+        if (!ink.isEmpty() && room.contains(ink) && !clipped)
             return {};
-        return QStringLiteral("caption ink %1,%2 %3x%4 outside %5,%6 %7x%8")
+        return QStringLiteral("caption ink %1,%2 %3x%4 (whole %9 wide) in room %5,%6 %7x%8")
             .arg(ink.x())
             .arg(ink.y())
             .arg(ink.width())
@@ -141,7 +153,8 @@ QString whyCut(QWidget* control)
             .arg(room.x())
             .arg(room.y())
             .arg(room.width())
-            .arg(room.height());
+            .arg(room.height())
+            .arg(whole);
     }
     auto* label = static_cast<TextLabel*>(control);
     const int ink = inkExtent(label, label->font());

@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
     # the Cyrillic texts
     fonts-dejavu-core
-    # the desktop fonts the texts must fit in: GNOME's, KDE Plasma's, a condensed and a wide face
+    # the desktop fonts the texts must fit in: GNOME's, KDE Plasma's, and a condensed face
     fonts-cantarell fonts-noto-core fonts-dejavu-extra
     # the desktop tests: an X server, a window manager, input, window and pixel inspection
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick python3
