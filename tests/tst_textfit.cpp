@@ -1,3 +1,5 @@
+#include "controls/captionbutton.h"
+#include "controls/fontfit.h"
 #include "controls/textlabel.h"
 #include "exhibits/catalog.h"
 #include "project1/exhibition.h"
@@ -279,9 +281,13 @@ void addDesktopFonts()
     QTest::newRow("narrow: DejaVu Sans Condensed 7") << DesktopFont{"DejaVu Sans Condensed", 7};
 }
 
+// What a fit leaves: the font as asked, a smaller size of its face, or the smallest size.
+enum class Outcome { Kept, Smaller, Smallest };
+
 } // namespace
 
 Q_DECLARE_METATYPE(DesktopFont)
+Q_DECLARE_METATYPE(Outcome)
 
 class TextFitTest : public QObject {
     Q_OBJECT
@@ -295,6 +301,10 @@ private slots:
     void textsThatFitKeepTheDefaultFont();
     void desktopFontChangeRefits_data();
     void desktopFontChangeRefits();
+    void labelFit_data();
+    void labelFit();
+    void captionFit_data();
+    void captionFit();
 
 private:
     QFont startFont_;
@@ -381,6 +391,111 @@ void TextFitTest::desktopFontChangeRefits()
         window->hide();
     }
     verifyNone(problems);
+}
+
+void TextFitTest::labelFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontPixelHeight");
+    QTest::addColumn<Outcome>("outcome");
+    const QString longLine = QStringLiteral("Модель: BMW DIXI DA3 Wartburg и ещё немного");
+    QTest::newRow("short line, default font") << "Год выпуска: 1934" << 0 << Outcome::Kept;
+    QTest::newRow("short line, 40 px") << "СССР" << 40 << Outcome::Kept;
+    QTest::newRow("long line, default font") << longLine << 0 << Outcome::Smaller;
+    QTest::newRow("long line, 40 px") << longLine << 40 << Outcome::Smaller;
+    QTest::newRow("only the second line is long")
+        << "Автомобили\r\n" + longLine << 40 << Outcome::Smaller;
+    QTest::newRow("too long at any size") << longLine.repeated(8) << 0 << Outcome::Smallest;
+}
+
+void TextFitTest::labelFit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, fontPixelHeight);
+    QFETCH(Outcome, outcome);
+    QApplication::setFont(fontOf({"DejaVu Sans", 9}));
+
+    QWidget window;
+    window.resize(kLayoutWidth, kLayoutHeight);
+    auto* label = new TextLabel(&window);
+    label->move(250, 100);
+    label->setRightBoundary(kLayoutWidth);
+    if (fontPixelHeight > 0)
+        label->setFontPixelHeight(fontPixelHeight);
+    const QFont asked = defaultFontOf(label);
+    label->setText(text);
+    // Making the window narrower changes nothing: the room is the layout's.
+    window.resize(320, 200);
+
+    const int lines = int(text.count(u'\n')) + 1;
+    QCOMPARE(label->height() < (lines + 1) * QFontMetrics(label->font()).lineSpacing(), true);
+    switch (outcome) {
+    case Outcome::Kept:
+        QCOMPARE(label->font(), asked);
+        break;
+    case Outcome::Smaller:
+        QCOMPARE(QFontInfo(label->font()).family(), QFontInfo(asked).family());
+        QVERIFY(QFontInfo(label->font()).pixelSize() < QFontInfo(asked).pixelSize());
+        QVERIFY(label->font().pixelSize() > fontfit::smallestPixelSize);
+        QVERIFY2(whyCut(label).isEmpty(), qPrintable(whyCut(label)));
+        break;
+    case Outcome::Smallest:
+        QCOMPARE(label->font().pixelSize(), fontfit::smallestPixelSize);
+        break;
+    }
+
+    // Another text that fits gives the font back exactly as it was asked for.
+    label->setText(QStringLiteral("США"));
+    QCOMPARE(label->font(), asked);
+    QCOMPARE(label->size(), label->sizeHint());
+}
+
+void TextFitTest::captionFit_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::newRow("fits") << "На главную" << 105 << Outcome::Kept;
+    QTest::newRow("too wide") << "ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ" << 150 << Outcome::Smaller;
+    QTest::newRow("a trailing space counts") << "Mercedes-Benz " << 86 << Outcome::Smaller;
+    QTest::newRow("too wide at any size")
+        << QStringLiteral("ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ").repeated(4) << 105 << Outcome::Smallest;
+}
+
+void TextFitTest::captionFit()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QFETCH(Outcome, outcome);
+    QApplication::setFont(fontOf({"DejaVu Sans", 9}));
+
+    QWidget window;
+    auto* button = new CaptionButton(&window);
+    button->setGeometry(10, 10, 180, 25);
+    button->setText(caption);
+    const QFont asked = QApplication::font(button);
+    // The room shrinks with the button.
+    button->resize(width, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    switch (outcome) {
+    case Outcome::Kept:
+        QCOMPARE(button->font(), asked);
+        break;
+    case Outcome::Smaller:
+        QCOMPARE(QFontInfo(button->font()).family(), QFontInfo(asked).family());
+        QVERIFY(button->font().pixelSize() > fontfit::smallestPixelSize);
+        QVERIFY2(whyCut(button).isEmpty(), qPrintable(whyCut(button)));
+        break;
+    case Outcome::Smallest:
+        QCOMPARE(button->font().pixelSize(), fontfit::smallestPixelSize);
+        break;
+    }
+
+    // Room enough again: the font the button had before.
+    button->resize(4 * kLayoutWidth, 25);
+    QCOMPARE(button->font(), asked);
 }
 
 QTEST_MAIN(TextFitTest)
