@@ -42,23 +42,13 @@ void CaptionButton::fit()
     if (fitting_)
         return;
     const QScopedValueRollback guard(fitting_, true);
-    if (shrunk_) {
-        // The font every push button has unless told otherwise.
-        setFont(QFont());
-        shrunk_ = false;
-    }
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const QString caption = text();
-    const auto pixels = fontfit::smallerPixelSize(font(), [&](const QFont& candidate) {
+    // QFont(): the font every push button has unless told otherwise.
+    fontfit::fitFont(*this, QFont(), shrunk_, [&](const QFont& candidate) {
         return fontfit::extent(candidate, caption) <= room.width() &&
                QFontMetrics(candidate).boundingRect(caption).height() <= room.height();
     });
-    if (pixels) {
-        QFont smaller;
-        smaller.setPixelSize(*pixels);
-        setFont(smaller);
-        shrunk_ = true;
-    }
 }

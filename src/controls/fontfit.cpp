@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,20 @@ std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits)
             return pixels;
     }
     return smallestPixelSize;
+}
+
+void fitFont(QWidget& widget, const QFont& requested, bool& shrunk, const Fits& fits)
+{
+    if (shrunk) {
+        widget.setFont(requested);
+        shrunk = false;
+    }
+    if (const auto pixels = smallerPixelSize(widget.font(), fits)) {
+        QFont smaller = requested;
+        smaller.setPixelSize(*pixels);
+        widget.setFont(smaller);
+        shrunk = true;
+    }
 }
 
 int extent(const QFont& font, const QString& line)

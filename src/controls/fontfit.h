@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -19,6 +21,11 @@ using Fits = std::function<bool(const QFont&)>;
 // Nothing when the text fits in `font` as it is; otherwise the largest whole pixel size of the
 // same face at which it fits, and smallestPixelSize when none does.
 std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits);
+
+// Gives the widget `requested` when its text fits in it, and otherwise the same face at the
+// largest size that fits. `shrunk` tells, and is told, whether the widget now has a smaller size;
+// while it does not, its font is not touched at all.
+void fitFont(QWidget& widget, const QFont& requested, bool& shrunk, const Fits& fits);
 
 // The whole pixels a line of text takes from the pen's start: its advance, or its glyphs where
 // they reach further.

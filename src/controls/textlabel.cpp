@@ -85,18 +85,8 @@ void TextLabel::fit()
     if (fitting_)
         return;
     const QScopedValueRollback guard(fitting_, true);
-    if (shrunk_) {
-        setFont(requestedFont());
-        shrunk_ = false;
-    }
     const int room = rightBoundary_ == INT_MAX ? INT_MAX : rightBoundary_ - x();
-    const auto pixels = fontfit::smallerPixelSize(
-        font(), [&](const QFont& candidate) { return inkWidth(candidate) <= room; });
-    if (pixels) {
-        QFont smaller = requestedFont();
-        smaller.setPixelSize(*pixels);
-        setFont(smaller);
-        shrunk_ = true;
-    }
+    fontfit::fitFont(*this, requestedFont(), shrunk_,
+                     [&](const QFont& candidate) { return inkWidth(candidate) <= room; });
     adjustSize();
 }
