@@ -22,6 +22,15 @@ namespace {
 const QSize kIntroBox(485, 328);
 const QSize kExhibitPhotograph(700, 365);
 
+// The default font, or with a pixel height the default face at that height.
+QFont requestedFont(int pixelHeight)
+{
+    QFont font;
+    if (pixelHeight > 0)
+        font.setPixelSize(pixelHeight);
+    return font;
+}
+
 QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
 {
     for (QWidget* window : windows.windows())
@@ -201,10 +210,7 @@ void CategoryWindowsTest::categoryWindowControls()
         QCOMPARE(l->pos(), pos);
         QCOMPARE(l->text(), text);
         QCOMPARE(l->fontPixelHeight(), pixels);
-        if (pixels > 0)
-            QCOMPARE(l->font().pixelSize(), pixels);
-        else
-            QCOMPARE(l->font(), QFont());
+        QVERIFY(drawsInOrFittedFrom(l, requestedFont(pixels)));
         QCOMPARE(l->size(), l->sizeHint());
     };
 
@@ -218,7 +224,7 @@ void CategoryWindowsTest::categoryWindowControls()
         QVERIFY2(b, qPrintable(brandButtons[i]));
         QCOMPARE(b->geometry(), QRect(brandLefts[i], 64, 105, 25));
         QCOMPARE(b->text(), brandCaptions[i]);
-        QCOMPARE(b->font(), QApplication::font(b));
+        QVERIFY(drawsInOrFittedFrom(b, QApplication::font(b)));
     }
 
     const QList<std::pair<QString, QRect>> rowBoxes{{"Image1", QRect(112, 96, 178, 90)},
@@ -326,7 +332,7 @@ void CategoryWindowsTest::motorcycleControls_data()
     label("Label3", {216, 96}, "Страна: США");
     label("Label4", {216, 112}, "Год выпуска: 1942");
     QTest::newRow("Button5") << "Button5"
-                             << "QPushButton" << QRect(416, 8, 75, 25) << "На главную" << 0
+                             << "CaptionButton" << QRect(416, 8, 75, 25) << "На главную" << 0
                              << QSize() << true;
     label("Label5", {216, 192}, "Модель: М-72");
     // Three Latin C, then a Cyrillic Р.
@@ -359,10 +365,7 @@ void CategoryWindowsTest::motorcycleControls()
         QCOMPARE(label->pos(), bounds.topLeft());
         QCOMPARE(label->text(), text);
         QCOMPARE(label->fontPixelHeight(), fontPixelHeight);
-        if (fontPixelHeight > 0)
-            QCOMPARE(label->font().pixelSize(), fontPixelHeight);
-        else
-            QCOMPARE(label->font(), QFont());
+        QVERIFY(drawsInOrFittedFrom(label, requestedFont(fontPixelHeight)));
         QCOMPARE(label->size(), label->sizeHint());
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->geometry(), bounds);

@@ -162,13 +162,13 @@ void WindowsTest::mainWindowControls_data()
     row("Label3", "TextLabel", {280, 48, 173, 37}, "МОТОЦИКЛЫ", 27);
     row("Image1", "PictureBox", {43, 88, 180, 90}, "", 0);
     row("Image2", "PictureBox", {280, 88, 180, 90}, "", 0);
-    row("AGER", "QPushButton", {40, 216, 180, 25}, "ГЕРМАНИЯ", 0);
+    row("AGER", "CaptionButton", {40, 216, 180, 25}, "ГЕРМАНИЯ", 0);
     row("Label4", "TextLabel", {128, 184, 250, 28}, "СТРАНЫ ПРОИЗВОДИТЕЛИ", 20);
-    row("AIT", "QPushButton", {40, 248, 180, 25}, "ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ", 0);
-    row("AFR", "QPushButton", {40, 280, 180, 25}, "ФРАНЦИЯ", 0);
-    row("AUSSA", "QPushButton", {40, 344, 180, 25}, "СССР", 0);
-    row("MOTO", "QPushButton", {280, 216, 180, 25}, "МОТОЦИКЛЫ", 0);
-    row("AUSA", "QPushButton", {40, 312, 180, 25}, "США", 0);
+    row("AIT", "CaptionButton", {40, 248, 180, 25}, "ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ", 0);
+    row("AFR", "CaptionButton", {40, 280, 180, 25}, "ФРАНЦИЯ", 0);
+    row("AUSSA", "CaptionButton", {40, 344, 180, 25}, "СССР", 0);
+    row("MOTO", "CaptionButton", {280, 216, 180, 25}, "МОТОЦИКЛЫ", 0);
+    row("AUSA", "CaptionButton", {40, 312, 180, 25}, "США", 0);
 }
 
 void WindowsTest::mainWindowControls()
@@ -187,11 +187,14 @@ void WindowsTest::mainWindowControls()
         QCOMPARE(label->pos(), bounds.topLeft());
         QCOMPARE(label->text(), text);
         QCOMPARE(label->fontPixelHeight(), fontPixelHeight);
-        QCOMPARE(label->font().pixelSize(), fontPixelHeight);
+        QFont requested = QApplication::font(label);
+        if (fontPixelHeight > 0)
+            requested.setPixelSize(fontPixelHeight);
+        QVERIFY(drawsInOrFittedFrom(label, requested));
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
         QCOMPARE(button->geometry(), bounds);
         QCOMPARE(button->text(), text);
-        QCOMPARE(button->font(), QApplication::font(button));
+        QVERIFY(drawsInOrFittedFrom(button, QApplication::font(button)));
     } else {
         auto* box = qobject_cast<PictureBox*>(control);
         QCOMPARE(box->geometry(), bounds);

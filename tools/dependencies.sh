@@ -8,8 +8,12 @@ packages=(
     cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
     # the Cyrillic texts
     fonts-dejavu-core
+    # the desktop fonts the texts must fit in: GNOME's, KDE Plasma's, and a condensed face
+    fonts-cantarell fonts-noto-core fonts-dejavu-extra
     # the desktop tests: an X server, a window manager, input, window and pixel inspection
     xvfb xauth openbox xdotool wmctrl x11-utils imagemagick python3
+    # a GNOME desktop's font setting, handed to Qt by its GTK platform theme
+    qt6-gtk-platformtheme
     # the screen reader's view (AT-SPI) and the checks of the installed desktop files
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
     # the fuzzers (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes

@@ -1,5 +1,12 @@
 #include "controls/textlabel.h"
 
+#include "controls/fontfit.h"
+
+#include <QEvent>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
 TextLabel::TextLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -12,15 +19,74 @@ TextLabel::TextLabel(QWidget* parent) : QLabel(parent)
 void TextLabel::setFontPixelHeight(int pixels)
 {
     fontPixelHeight_ = pixels;
-    QFont labelFont = QFont();
-    if (pixels > 0)
-        labelFont.setPixelSize(pixels);
-    setFont(labelFont);
-    adjustSize();
+    shrunk_ = false;
+    {
+        const QScopedValueRollback guard(fitting_, true);
+        setFont(requestedFont());
+    }
+    fit();
 }
 
 void TextLabel::setText(const QString& text)
 {
     QLabel::setText(text);
+    fit();
+}
+
+void TextLabel::setRightBoundary(int x)
+{
+    rightBoundary_ = x;
+    fit();
+}
+
+QSize TextLabel::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    hint.setWidth(std::max(hint.width(), inkWidth(font())));
+    return hint;
+}
+
+bool TextLabel::event(QEvent* event)
+{
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::ApplicationFontChange)
+        fit();
+    return handled;
+}
+
+void TextLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fit();
+}
+
+// Without a pixel height the label inherits the default font untouched.
+QFont TextLabel::requestedFont() const
+{
+    QFont font;
+    if (fontPixelHeight_ > 0)
+        font.setPixelSize(fontPixelHeight_);
+    return font;
+}
+
+int TextLabel::inkWidth(const QFont& font) const
+{
+    int width = 0;
+    for (QString line : text().split(u'\n')) {
+        line.remove(u'\r');
+        width = std::max(width, fontfit::inkRight(font, line));
+    }
+    return width;
+}
+
+void TextLabel::fit()
+{
+    if (fitting_)
+        return;
+    const QScopedValueRollback guard(fitting_, true);
+    const int room = rightBoundary_ == INT_MAX ? INT_MAX : rightBoundary_ - x();
+    fontfit::fitFont(*this, requestedFont(), shrunk_,
+                     [&](const QFont& candidate) { return inkWidth(candidate) <= room; });
     adjustSize();
 }

@@ -2,9 +2,15 @@
 
 #include <QLabel>
 
+#include <climits>
+
 // A static line of text that sizes itself to its text, growing right and down from its fixed
 // left and top. It draws only its glyphs (no background) and never wraps. With a font pixel
 // height it uses the default face at that character height; with 0, the default font.
+//
+// A text too wide for the room left of the right boundary is drawn in the same face at the
+// largest size that fits; a text that fits keeps the font exactly as it was asked for. The fit
+// is made again whenever the text, the font pixel height or the font in use changes.
 class TextLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(int fontPixelHeight READ fontPixelHeight WRITE setFontPixelHeight)
@@ -17,6 +23,25 @@ public:
     // Hides QLabel::setText so that every change of text also resizes the label.
     void setText(const QString& text);
 
+    // The x, in the parent's coordinates, that no line of the text may pass.
+    int rightBoundary() const { return rightBoundary_; }
+    void setRightBoundary(int x);
+
+    // Wide enough for glyphs that reach past their advance, which would be clipped otherwise.
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    QFont requestedFont() const;
+    // How far right of the label's left edge the glyphs of its widest line reach.
+    int inkWidth(const QFont& font) const;
+    void fit();
+
     int fontPixelHeight_ = 0;
+    int rightBoundary_ = INT_MAX;
+    bool shrunk_ = false;
+    bool fitting_ = false;
 };

@@ -1,5 +1,6 @@
 #include "project1/windowframe.h"
 
+#include "controls/textlabel.h"
 #include "project1/failurereport.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,10 @@ void apply(QWidget* window)
     window->setGeometry(QRect(clientOrigin, window->size()));
     for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         button->raise();
+    // Text ends at the right edge of the client area as laid out, whatever size the window is
+    // given later.
+    for (TextLabel* label : window->findChildren<TextLabel*>(Qt::FindDirectChildrenOnly))
+        label->setRightBoundary(window->width());
 }
 
 void show(QWidget* window)

@@ -17,8 +17,8 @@ namespace windowframe {
 inline constexpr QPoint clientOrigin{450, 150};
 
 // Called right after a window is built from its definition: places its client area at
-// clientOrigin with the size its definition gives, and lifts its push buttons above every text
-// label and picture box.
+// clientOrigin with the size its definition gives, lifts its push buttons above every text
+// label and picture box, and keeps every text label's text inside that size.
 void apply(QWidget* window);
 
 // Makes the window visible with its last position, size and normal or maximised state (never

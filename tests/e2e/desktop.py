@@ -39,6 +39,9 @@ _FOREIGN_VARIABLES = (
 
 Geometry = collections.namedtuple("Geometry", "x y width height")
 
+# The fontconfig settings a program gets: DejaVu Sans as the default face.
+PLAIN_X_FONTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts.conf")
+
 
 def missing_tools():
     """The names of the required tools that are not installed."""
@@ -369,6 +372,9 @@ class Desktop:
         """
         full_env = self.tool_env()
         full_env["QT_QPA_PLATFORM"] = "xcb"
+        # The checks of what a window shows are made for one face, named here rather than left to
+        # whichever fonts the machine has.
+        full_env["FONTCONFIG_FILE"] = PLAIN_X_FONTS
         full_env["XDG_RUNTIME_DIR"] = self.make_dir("runtime")
         for key, value in (env or {}).items():
             if value is None:

@@ -1,5 +1,6 @@
 #include "support/windowinspection.h"
 
+#include <QFontInfo>
 #include <QWidget>
 
 QStringList stackingOrder(const QWidget* window)
@@ -21,4 +22,12 @@ QStringList tabOrderFrom(QWidget* first)
         widget = widget->nextInFocusChain();
     } while (widget != first);
     return order;
+}
+
+bool drawsInOrFittedFrom(const QWidget* control, const QFont& requested)
+{
+    if (control->font() == requested)
+        return true;
+    const QFontInfo drawn(control->font()), asked(requested);
+    return drawn.family() == asked.family() && drawn.pixelSize() < asked.pixelSize();
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QFont;
 class QWidget;
 
 // The window's own controls, bottom of the stack first.
@@ -9,3 +10,7 @@ QStringList stackingOrder(const QWidget* window);
 
 // The widgets of a window that take the focus with Tab, in focus-chain order from `first`.
 QStringList tabOrderFrom(QWidget* first);
+
+// Whether the control draws in `requested`, or, where its text is too wide for its room, in the
+// same face at a smaller size.
+bool drawsInOrFittedFrom(const QWidget* control, const QFont& requested);

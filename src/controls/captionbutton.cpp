@@ -1,0 +1,54 @@
+#include "controls/captionbutton.h"
+
+#include "controls/fontfit.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+CaptionButton::CaptionButton(QWidget* parent) : QPushButton(parent) {}
+
+void CaptionButton::setText(const QString& text)
+{
+    QPushButton::setText(text);
+    fit();
+}
+
+bool CaptionButton::event(QEvent* event)
+{
+    const bool handled = QPushButton::event(event);
+    if (event->type() == QEvent::ApplicationFontChange)
+        fit();
+    return handled;
+}
+
+void CaptionButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fit();
+}
+
+void CaptionButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fit();
+}
+
+void CaptionButton::fit()
+{
+    if (fitting_)
+        return;
+    const QScopedValueRollback guard(fitting_, true);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QString caption = text();
+    // QFont(): the font every push button has unless told otherwise.
+    fontfit::fitFont(*this, QFont(), shrunk_, [&](const QFont& candidate) {
+        return fontfit::extent(candidate, caption) <= room.width() &&
+               QFontMetrics(candidate).boundingRect(caption).height() <= room.height();
+    });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+#include <functional>
+#include <optional>
+
+// Choosing a smaller size of a face for a text that does not fit its room.
+namespace fontfit {
+
+// Below this a text is no longer readable; a text that does not fit even at this size is drawn
+// at it all the same.
+inline constexpr int smallestPixelSize = 7;
+
+// Whether the text, drawn in this font, fits its room.
+using Fits = std::function<bool(const QFont&)>;
+
+// Nothing when the text fits in `font` as it is; otherwise the largest whole pixel size of the
+// same face at which it fits, and smallestPixelSize when none does.
+std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits);
+
+// Gives the widget `requested` when its text fits in it, and otherwise the same face at the
+// largest size that fits. `shrunk` tells, and is told, whether the widget now has a smaller size;
+// while it does not, its font is not touched at all.
+void fitFont(QWidget& widget, const QFont& requested, bool& shrunk, const Fits& fits);
+
+// The whole pixels a line of text takes from the pen's start: its advance, or its glyphs where
+// they reach further.
+int extent(const QFont& font, const QString& line);
+
+// How far right of the pen's start the glyphs of a line of text reach, in whole pixels.
+int inkRight(const QFont& font, const QString& line);
+
+} // namespace fontfit
