@@ -12,9 +12,9 @@
 #include "pictures/pictureloader.h"
 #include "project1/exhibition.h"
 #include "project1/exhibitionapplication.h"
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
+#include "windowframe/windowframe.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Runs one way a failure can end (or not end) the process, so that a test can check the exit
 // code from outside. Usage: failure_scenario <scenario>; see kScenarios below.
 
-#include "project1/eventguard.h"
+#include "failures/eventguard.h"
+#include "failures/failure.h"
+#include "failures/failurereport.h"
 #include "project1/exhibition.h"
-#include "project1/failure.h"
-#include "project1/failurereport.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 #include "exhibits/catalog.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
-#include "project1/windowframe.h"
 #include "support/failurebox.h"
 #include "support/jpegfixtures.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 #include <QDir>
 #include <QMessageBox>

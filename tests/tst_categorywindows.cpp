@@ -1,7 +1,6 @@
 #include "controls/textlabel.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
 #include "unit3/unit3.h"
@@ -9,6 +8,7 @@
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
 #include "support/windowinspection.h"
 

@@ -1,7 +1,7 @@
-#include "project1/failure.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
+#include "failures/failure.h"
+#include "failures/failurereport.h"
 #include "support/failurebox.h"
+#include "windowframe/windowframe.h"
 
 #include <QMessageBox>
 #include <QProcess>

@@ -3,10 +3,10 @@
 // "JPEG error", quickly and within bounded memory, and a failed load must leave the picture box
 // as it was.
 
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "project1/failure.h"
 #include "support/jpegcorpus.h"
 #include "support/jpegfixtures.h"
 #include "support/repaints.h"

@@ -1,7 +1,7 @@
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "project1/failure.h"
 #include "support/jpegfixtures.h"
 #include "support/repaints.h"
 

@@ -1,8 +1,7 @@
 #include "controls/textlabel.h"
+#include "failures/failurereport.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
 #include "support/windowinspection.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
@@ -11,6 +10,7 @@
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
 #include <QPushButton>
 #include <QtTest>

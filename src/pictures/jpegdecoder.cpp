@@ -1,6 +1,6 @@
 #include "pictures/jpegdecoder.h"
 
-#include "project1/failure.h"
+#include "failures/failure.h"
 
 #include <csetjmp>
 #include <cstddef>

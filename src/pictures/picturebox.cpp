@@ -1,9 +1,9 @@
 #include "pictures/picturebox.h"
 
+#include "failures/eventguard.h"
+#include "failures/failure.h"
 #include "pictures/drawingrule.h"
 #include "pictures/jpegdecoder.h"
-#include "project1/eventguard.h"
-#include "project1/failure.h"
 
 #include <QAccessibleWidget>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "pictures/pictureloader.h"
 
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
-#include "project1/failure.h"
 
 #include <QByteArray>
 #include <QFile>

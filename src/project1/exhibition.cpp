@@ -1,8 +1,7 @@
 #include "project1/exhibition.h"
 
-#include "project1/eventguard.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
+#include "failures/eventguard.h"
+#include "failures/failurereport.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
 #include "unit3/unit3.h"
@@ -10,6 +9,7 @@
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
 #include <QApplication>
 

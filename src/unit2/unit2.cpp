@@ -1,7 +1,7 @@
 #include "unit2/unit2.h"
 
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormGER* FormGER = nullptr;
 

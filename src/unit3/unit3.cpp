@@ -1,7 +1,7 @@
 #include "unit3/unit3.h"
 
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormITUK* FormITUK = nullptr;
 

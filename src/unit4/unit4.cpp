@@ -1,7 +1,7 @@
 #include "unit4/unit4.h"
 
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormFRA* FormFRA = nullptr;
 

@@ -1,7 +1,7 @@
 #include "unit5/unit5.h"
 
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormUSA* FormUSA = nullptr;
 

@@ -1,7 +1,7 @@
 #include "unit6/unit6.h"
 
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormUSSA* FormUSSA = nullptr;
 

@@ -1,7 +1,7 @@
 #include "unit7/unit7.h"
 
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormMOTO* FormMOTO = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project1/eventguard.h"
+#include "failures/eventguard.h"
 
 #include <QAbstractButton>
 #include <QPoint>

@@ -1,7 +1,7 @@
-#include "project1/eventguard.h"
+#include "failures/eventguard.h"
 
-#include "project1/failure.h"
-#include "project1/failurereport.h"
+#include "failures/failure.h"
+#include "failures/failurereport.h"
 
 #include <exception>
 #include <new>

@@ -1,6 +1,6 @@
-#include "project1/windowframe.h"
+#include "windowframe/windowframe.h"
 
-#include "project1/failurereport.h"
+#include "failures/failurereport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
