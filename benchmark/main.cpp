@@ -5,8 +5,8 @@
 #include "photographs.h"
 #include "plaindecode.h"
 
+#include "catalog/catalog.h"
 #include "exhibits/brandselection.h"
-#include "exhibits/catalog.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"

@@ -1,5 +1,5 @@
+#include "catalog/catalog.h"
 #include "controls/textlabel.h"
-#include "exhibits/catalog.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
 #include "support/failurebox.h"
