@@ -56,13 +56,13 @@ ExhibitionWindows::ExhibitionWindows()
         throw;
     }
 
-    windowframe::closeEndsRun(FormMAIN);
-    windowframe::closeRunsBack(FormGER, [] { FormGER->Button5Click(); });
-    windowframe::closeRunsBack(FormITUK, [] { FormITUK->Button5Click(); });
-    windowframe::closeRunsBack(FormFRA, [] { FormFRA->Button5Click(); });
-    windowframe::closeRunsBack(FormUSA, [] { FormUSA->Button5Click(); });
-    windowframe::closeRunsBack(FormUSSA, [] { FormUSSA->Button5Click(); });
-    windowframe::closeRunsBack(FormMOTO, [] { FormMOTO->Button5Click(); });
+    windowframe::setMainWindow(FormMAIN);
+    windowframe::closeReturnsToMainWindow(FormGER);
+    windowframe::closeReturnsToMainWindow(FormITUK);
+    windowframe::closeReturnsToMainWindow(FormFRA);
+    windowframe::closeReturnsToMainWindow(FormUSA);
+    windowframe::closeReturnsToMainWindow(FormUSSA);
+    windowframe::closeReturnsToMainWindow(FormMOTO);
 }
 
 ExhibitionWindows::~ExhibitionWindows()

@@ -24,36 +24,36 @@ TFormMAIN::TFormMAIN(QWidget* parent) : QWidget(parent)
 
 void TFormMAIN::AGERClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormGER);
 }
 
 void TFormMAIN::AITClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormITUK);
 }
 
 void TFormMAIN::AFRClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormFRA);
 }
 
 void TFormMAIN::AUSAClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormUSA);
 }
 
 void TFormMAIN::AUSSAClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormUSSA);
 }
 
 void TFormMAIN::MOTOClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormMOTO);
 }

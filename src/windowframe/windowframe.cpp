@@ -4,13 +4,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+
+#include <functional>
 
 namespace windowframe {
 namespace {
 
+QPointer<QWidget> theMainWindow;
+
 class CloseRequestFilter : public QObject {
+    Q_OBJECT
 public:
     CloseRequestFilter(QWidget* window, std::function<void(QCloseEvent*)> onClose)
         : QObject(window), onClose_(std::move(onClose))
@@ -52,8 +58,9 @@ void show(QWidget* window)
     window->activateWindow();
 }
 
-void closeEndsRun(QWidget* mainWindow)
+void setMainWindow(QWidget* mainWindow)
 {
+    theMainWindow = mainWindow;
     new CloseRequestFilter(mainWindow, [](QCloseEvent* event) {
         event->accept();
         failurereport::markRunEnding();
@@ -61,12 +68,20 @@ void closeEndsRun(QWidget* mainWindow)
     });
 }
 
-void closeRunsBack(QWidget* window, std::function<void()> backHandler)
+void returnToMainWindow(QWidget* window)
 {
-    new CloseRequestFilter(window, [backHandler = std::move(backHandler)](QCloseEvent* event) {
+    show(theMainWindow);
+    window->hide();
+}
+
+void closeReturnsToMainWindow(QWidget* window)
+{
+    new CloseRequestFilter(window, [window](QCloseEvent* event) {
         event->ignore();
-        backHandler();
+        returnToMainWindow(window);
     });
 }
 
 } // namespace windowframe
+
+#include "windowframe.moc"

@@ -5,8 +5,6 @@
 #include <QAbstractButton>
 #include <QPoint>
 
-#include <functional>
-
 class QWidget;
 
 // What every exhibition window shares: its frame, where it opens, how it is shown, how its
@@ -24,12 +22,15 @@ void apply(QWidget* window);
 // Makes the window visible with its last position, size and state, raises and activates it.
 void show(QWidget* window);
 
-// Closing the main window ends the run.
-void closeEndsRun(QWidget* mainWindow);
+// Makes `mainWindow` the window every other one returns to; closing it ends the run.
+void setMainWindow(QWidget* mainWindow);
 
-// Closing `window` by its frame runs `backHandler` instead, so a visitor is never left without a
-// window of the exhibition on screen.
-void closeRunsBack(QWidget* window, std::function<void()> backHandler);
+// Shows the main window and hides `window`: what every back button does.
+void returnToMainWindow(QWidget* window);
+
+// Closing `window` by its frame returns to the main window instead, so a visitor is never left
+// without a window of the exhibition on screen.
+void closeReturnsToMainWindow(QWidget* window);
 
 // Binds a push button's click to a handler of its window, under the event guard.
 template <typename Window>
