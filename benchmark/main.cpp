@@ -1,5 +1,5 @@
 // virdelon-bench: the program's costs measured side by side with what the same work costs done
-// as plainly as the libraries allow. See README-section.md for how to read the output.
+// as plainly as the libraries allow. README.md, under Performance, says how to read the output.
 
 #include "harness.h"
 #include "photographs.h"

@@ -7,7 +7,6 @@
 // height it uses the default face at that character height; with 0, the default font.
 class TextLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(int fontPixelHeight READ fontPixelHeight WRITE setFontPixelHeight)
 public:
     explicit TextLabel(QWidget* parent = nullptr);
 

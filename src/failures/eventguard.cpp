@@ -8,7 +8,6 @@
 
 namespace eventguard {
 
-// Must be called from inside a catch block.
 void reportCurrentException() noexcept
 {
     try {
