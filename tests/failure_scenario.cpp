@@ -5,6 +5,7 @@
 #include "failures/failure.h"
 #include "failures/failurereport.h"
 #include "project1/exhibition.h"
+#include "project1/exhibitionapplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -116,7 +117,7 @@ const Scenario kScenarios[] = {
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    ExhibitionApplication application(argc, argv);
     if (argc == 2)
         for (const Scenario& scenario : kScenarios)
             if (std::strcmp(argv[1], scenario.name) == 0)

@@ -10,6 +10,7 @@
 #include "unit7/unit7.h"
 #include "windowframe/windowframe.h"
 
+#include "support/testmain.h"
 #include "support/windowinspection.h"
 
 #include <QPushButton>
@@ -21,14 +22,6 @@ namespace {
 
 const QSize kIntroBox(485, 328);
 const QSize kExhibitPhotograph(700, 365);
-
-QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
-{
-    for (QWidget* window : windows.windows())
-        if (className == QLatin1String(window->metaObject()->className()))
-            return window;
-    return nullptr;
-}
 
 QStringList numbered(const QString& prefix, int first, int last)
 {
@@ -483,5 +476,5 @@ void CategoryWindowsTest::lowerMotorcyclePhotographOverlapsTheUpper()
     }
 }
 
-QTEST_MAIN(CategoryWindowsTest)
+EXHIBITION_TEST_MAIN(CategoryWindowsTest)
 #include "tst_categorywindows.moc"

@@ -1,6 +1,7 @@
 #include "failures/failure.h"
 #include "failures/failurereport.h"
 #include "support/failurebox.h"
+#include "support/testmain.h"
 #include "windowframe/windowframe.h"
 
 #include <QMessageBox>
@@ -165,5 +166,5 @@ void FailureReportTest::processEnds()
     QCOMPARE(output.isEmpty() ? QStringList() : output.split(u'\n'), printed);
 }
 
-QTEST_MAIN(FailureReportTest)
+EXHIBITION_TEST_MAIN(FailureReportTest)
 #include "tst_failurereport.moc"

@@ -10,6 +10,7 @@
 #include "support/jpegcorpus.h"
 #include "support/jpegfixtures.h"
 #include "support/repaints.h"
+#include "support/testmain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -343,5 +344,5 @@ void TestHostilePictures::hugeFileStaysBounded()
     QVERIFY2(cost.ms < 1000, qPrintable(QString::number(cost.ms)));
 }
 
-QTEST_MAIN(TestHostilePictures)
+EXHIBITION_TEST_MAIN(TestHostilePictures)
 #include "tst_hostilepictures.moc"

@@ -2,6 +2,7 @@
 #include "pictures/picturebox.h"
 
 #include "support/repaints.h"
+#include "support/testmain.h"
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
@@ -284,5 +285,5 @@ void TestPictureBox::repaintsOnlyWhenThePictureChanges()
     QCOMPARE(counter.paints, 0);
 }
 
-QTEST_MAIN(TestPictureBox)
+EXHIBITION_TEST_MAIN(TestPictureBox)
 #include "tst_picturebox.moc"

@@ -4,6 +4,7 @@
 #include "pictures/pictureloader.h"
 #include "support/jpegfixtures.h"
 #include "support/repaints.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -411,5 +412,5 @@ void TestPictureLoader::extensionOf()
     QCOMPARE(pictureloader::extensionOf(path), extension);
 }
 
-QTEST_MAIN(TestPictureLoader)
+EXHIBITION_TEST_MAIN(TestPictureLoader)
 #include "tst_pictureloader.moc"

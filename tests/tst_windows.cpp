@@ -2,6 +2,7 @@
 #include "failures/failurereport.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
+#include "support/testmain.h"
 #include "support/windowinspection.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
@@ -20,14 +21,6 @@
 namespace {
 
 const QRect kClientArea(450, 150, 500, 480);
-
-QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
-{
-    for (QWidget* window : windows.windows())
-        if (className == QLatin1String(window->metaObject()->className()))
-            return window;
-    return nullptr;
-}
 
 QStringList visibleWindows(const ExhibitionWindows& windows)
 {
@@ -318,5 +311,5 @@ void WindowsTest::closingTheMainWindowEndsTheRun()
     QVERIFY(failurereport::runEnding());
 }
 
-QTEST_MAIN(WindowsTest)
+EXHIBITION_TEST_MAIN(WindowsTest)
 #include "tst_windows.moc"

@@ -1,5 +1,7 @@
 #include "support/windowinspection.h"
 
+#include "project1/exhibition.h"
+
 #include <QWidget>
 
 QStringList stackingOrder(const QWidget* window)
@@ -21,4 +23,12 @@ QStringList tabOrderFrom(QWidget* first)
         widget = widget->nextInFocusChain();
     } while (widget != first);
     return order;
+}
+
+QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
+{
+    for (QWidget* window : windows.windows())
+        if (className == QLatin1String(window->metaObject()->className()))
+            return window;
+    return nullptr;
 }
