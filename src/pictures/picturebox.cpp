@@ -1,6 +1,5 @@
 #include "pictures/picturebox.h"
 
-#include "failures/eventguard.h"
 #include "failures/failure.h"
 #include "pictures/drawingrule.h"
 #include "pictures/jpegdecoder.h"
@@ -55,15 +54,13 @@ QRect PictureBox::destination() const
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    eventguard::run([this] {
-        const QRect target = destination();
-        if (picture_.isNull() || target.isEmpty())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.setClipRect(rect());
-        painter.drawImage(target, picture_);
-    });
+    const QRect target = destination();
+    if (picture_.isNull() || target.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(rect());
+    painter.drawImage(target, picture_);
 }
 
 void PictureBox::exposeToAccessibility()
