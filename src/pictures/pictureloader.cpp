@@ -8,9 +8,9 @@
 #include <QFile>
 
 #include <algorithm>
-#include <string>
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
