@@ -14,6 +14,8 @@ packages=(
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
     # the fuzzers (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
+    # the formatting check (tools/format-check.sh)
+    clang-format
 )
 
 missing=()
