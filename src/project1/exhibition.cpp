@@ -12,6 +12,7 @@
 #include "windowframe/windowframe.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 
@@ -55,6 +56,11 @@ ExhibitionWindows::ExhibitionWindows()
         releaseAll();
         throw;
     }
+
+    // One icon for all seven windows, read and decoded once.
+    const QIcon windowIcon(QStringLiteral(":/icons/window.ico"));
+    for (QWidget* window : windows_)
+        window->setWindowIcon(windowIcon);
 
     windowframe::setMainWindow(FormMAIN);
     windowframe::closeReturnsToMainWindow(FormGER);
