@@ -5,6 +5,7 @@
 #include "pictures/jpegdecoder.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -40,11 +41,30 @@ void PictureBox::clear()
 
 void PictureBox::setEmbeddedPicture(const QString& resourcePath)
 {
-    QFile resource(resourcePath);
-    if (!resource.open(QIODevice::ReadOnly))
-        throw Failure("Embedded picture not found: " + resourcePath.toStdString());
-    setPicture(jpeg::decode(resource.readAll()));
+    // Two windows show the same embedded picture: the second shares the first one's pixels.
+    const PictureBox* showing = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* box = qobject_cast<const PictureBox*>(widget);
+        if (box && box != this && box->showsEmbeddedPicture(resourcePath)) {
+            showing = box;
+            break;
+        }
+    }
+    if (showing) {
+        setPicture(showing->picture_);
+    } else {
+        QFile resource(resourcePath);
+        if (!resource.open(QIODevice::ReadOnly))
+            throw Failure("Embedded picture not found: " + resourcePath.toStdString());
+        setPicture(jpeg::decode(resource.readAll()));
+    }
     embeddedPicture_ = resourcePath;
+    embeddedPictureKey_ = picture_.cacheKey();
+}
+
+bool PictureBox::showsEmbeddedPicture(const QString& resourcePath) const
+{
+    return embeddedPicture_ == resourcePath && picture_.cacheKey() == embeddedPictureKey_;
 }
 
 QRect PictureBox::destination() const

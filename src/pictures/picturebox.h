@@ -30,6 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Whether the box still shows the named embedded picture as it was set.
+    bool showsEmbeddedPicture(const QString& resourcePath) const;
+
     Picture picture_;
     QString embeddedPicture_;
+    qint64 embeddedPictureKey_ = 0; // the picture's cache key when it was set
 };
