@@ -1,20 +1,20 @@
 // virdelon-bench: the program's costs measured side by side with what the same work costs done
-// as plainly as the libraries allow. See README-section.md for how to read the output.
+// as plainly as the libraries allow. README.md, under Performance, says how to read the output.
 
 #include "harness.h"
 #include "photographs.h"
 #include "plaindecode.h"
 
+#include "catalog/catalog.h"
 #include "exhibits/brandselection.h"
-#include "exhibits/catalog.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
 #include "project1/exhibition.h"
 #include "project1/exhibitionapplication.h"
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
+#include "windowframe/windowframe.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "photographs.h"
 
+#include "jpegwriter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio> // jpeglib.h needs FILE
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace photographs {
 namespace {
@@ -101,14 +101,6 @@ private:
     int cell_;
 };
 
-[[noreturn]] void failEncode(j_common_ptr cinfo)
-{
-    char message[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, message);
-    std::fprintf(stderr, "virdelon-bench: libjpeg cannot encode: %s\n", message);
-    std::exit(2);
-}
-
 } // namespace
 
 QSize ofMegapixels(double megapixels)
@@ -121,35 +113,24 @@ QSize ofMegapixels(double megapixels)
 QByteArray make(QSize size, unsigned seed, Coding coding)
 {
     const Scene scene(size, seed);
-    std::vector<unsigned char> row(std::size_t(size.width()) * 3);
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 3;
+    std::vector<unsigned char> rgb(std::size_t(bytesPerLine) * std::size_t(size.height()));
+    for (int y = 0; y < size.height(); ++y)
+        scene.row(y, rgb.data() + y * bytesPerLine);
 
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    errors.error_exit = failEncode;
-    jpeg_create_compress(&cinfo);
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    jpeg_mem_dest(&cinfo, &output, &outputSize);
-    cinfo.image_width = JDIMENSION(size.width());
-    cinfo.image_height = JDIMENSION(size.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (coding == Coding::Progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        scene.row(int(cinfo.next_scanline), row.data());
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
+    // libjpeg's defaults but for the quality.
+    JpegWriter::Settings settings;
+    settings.quality = 90;
+    settings.optimizeCoding = false;
+    settings.scan =
+        coding == Coding::Progressive ? JpegWriter::Scan::Progressive : JpegWriter::Scan::Baseline;
+    QString error;
+    const QByteArray bytes = JpegWriter::encode(rgb.data(), bytesPerLine, size,
+                                                JpegWriter::Input::Rgb, settings, &error);
+    if (bytes.isEmpty()) {
+        std::fprintf(stderr, "virdelon-bench: libjpeg cannot encode: %s\n", qPrintable(error));
+        std::exit(2);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-
-    QByteArray bytes(reinterpret_cast<const char*>(output), qsizetype(outputSize));
-    std::free(output);
     return bytes;
 }
 

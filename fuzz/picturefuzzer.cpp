@@ -3,11 +3,11 @@
 // a size the limits allow; anything else fails with "JPEG error", and a failed load leaves the
 // box holding the very picture it had. Any other outcome aborts, so libFuzzer keeps the input.
 
+#include "failures/failure.h"
 #include "libjpegfeedback.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "project1/failure.h"
 
 #include <QApplication>
 #include <QByteArrayView>

@@ -3,8 +3,8 @@
 
 #include "project1/exhibition.h"
 #include "project1/exhibitionapplication.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
+#include "failures/failurereport.h"
+#include "windowframe/windowframe.h"
 #include "unit1/unit1.h"
 
 #include <QStyle>

@@ -1,10 +1,11 @@
 // Runs one way a failure can end (or not end) the process, so that a test can check the exit
 // code from outside. Usage: failure_scenario <scenario>; see kScenarios below.
 
-#include "project1/eventguard.h"
+#include "failures/eventguard.h"
+#include "failures/failure.h"
+#include "failures/failurereport.h"
 #include "project1/exhibition.h"
-#include "project1/failure.h"
-#include "project1/failurereport.h"
+#include "project1/exhibitionapplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -116,7 +117,7 @@ const Scenario kScenarios[] = {
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    ExhibitionApplication application(argc, argv);
     if (argc == 2)
         for (const Scenario& scenario : kScenarios)
             if (std::strcmp(argv[1], scenario.name) == 0)

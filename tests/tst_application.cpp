@@ -1,6 +1,8 @@
 #include "project1/toolkitarguments.h"
 
 #include <QProcess>
+#include "support/testmain.h"
+
 #include <QtTest>
 
 namespace {
@@ -121,5 +123,5 @@ void ApplicationTest::toolkitOptionsChangeNothing()
     QCOMPARE(probe(arguments), plain);
 }
 
-QTEST_MAIN(ApplicationTest)
+EXHIBITION_TEST_MAIN(ApplicationTest)
 #include "tst_application.moc"

@@ -1,11 +1,14 @@
+#include "catalog/catalog.h"
 #include "controls/textlabel.h"
-#include "exhibits/catalog.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
-#include "project1/windowframe.h"
 #include "support/failurebox.h"
 #include "support/jpegfixtures.h"
+#include "support/testmain.h"
+#include "support/utf8.h"
+#include "support/windowinspection.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -17,11 +20,6 @@
 #include <memory>
 
 namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 // Where a catalog path lies on this system, relative to the current directory.
 QString nativePath(const QString& photograph)
@@ -84,14 +82,6 @@ struct CategoryWindow {
         return state;
     }
 };
-
-QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
-{
-    for (QWidget* window : windows.windows())
-        if (className == QLatin1String(window->metaObject()->className()))
-            return window;
-    return nullptr;
-}
 
 // The rows go down the window: Image1, Image3, Image2, Image4, except in the window of Italy and
 // Great Britain, whose Image2 and Image3 lie the other way round.
@@ -542,7 +532,6 @@ void BrandSelectionTest::clickingLabelsAndPicturesDoesNothing()
             QTest::mouseClick(widget, Qt::LeftButton);
             QTest::mouseDClick(widget, Qt::LeftButton);
         }
-        const Rows shown = window.rows();
         compareRows(window.rows(), old);
         if (QTest::currentTestFailed())
             return;
@@ -565,5 +554,5 @@ void BrandSelectionTest::clickingLabelsAndPicturesDoesNothing()
     clickAll();
 }
 
-QTEST_MAIN(BrandSelectionTest)
+EXHIBITION_TEST_MAIN(BrandSelectionTest)
 #include "tst_brandselection.moc"

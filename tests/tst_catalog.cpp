@@ -1,15 +1,11 @@
-#include "exhibits/catalog.h"
+#include "catalog/catalog.h"
+#include "support/utf8.h"
 
 #include <QMap>
 #include <QSet>
 #include <QtTest>
 
 namespace {
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 QList<catalog::Exhibit> exhibits()
 {

@@ -1,7 +1,6 @@
 #include "controls/textlabel.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
-#include "project1/windowframe.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
 #include "unit3/unit3.h"
@@ -9,7 +8,9 @@
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
+#include "support/testmain.h"
 #include "support/windowinspection.h"
 
 #include <QPushButton>
@@ -29,14 +30,6 @@ QFont requestedFont(int pixelHeight)
     if (pixelHeight > 0)
         font.setPixelSize(pixelHeight);
     return font;
-}
-
-QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
-{
-    for (QWidget* window : windows.windows())
-        if (className == QLatin1String(window->metaObject()->className()))
-            return window;
-    return nullptr;
 }
 
 QStringList numbered(const QString& prefix, int first, int last)
@@ -486,5 +479,5 @@ void CategoryWindowsTest::lowerMotorcyclePhotographOverlapsTheUpper()
     }
 }
 
-QTEST_MAIN(CategoryWindowsTest)
+EXHIBITION_TEST_MAIN(CategoryWindowsTest)
 #include "tst_categorywindows.moc"

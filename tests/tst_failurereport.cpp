@@ -1,7 +1,8 @@
-#include "project1/failure.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
+#include "failures/failure.h"
+#include "failures/failurereport.h"
 #include "support/failurebox.h"
+#include "support/testmain.h"
+#include "windowframe/windowframe.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -165,5 +166,5 @@ void FailureReportTest::processEnds()
     QCOMPARE(output.isEmpty() ? QStringList() : output.split(u'\n'), printed);
 }
 
-QTEST_MAIN(FailureReportTest)
+EXHIBITION_TEST_MAIN(FailureReportTest)
 #include "tst_failurereport.moc"

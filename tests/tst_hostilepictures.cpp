@@ -3,13 +3,14 @@
 // "JPEG error", quickly and within bounded memory, and a failed load must leave the picture box
 // as it was.
 
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "project1/failure.h"
 #include "support/jpegcorpus.h"
 #include "support/jpegfixtures.h"
 #include "support/repaints.h"
+#include "support/testmain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -343,5 +344,5 @@ void TestHostilePictures::hugeFileStaysBounded()
     QVERIFY2(cost.ms < 1000, qPrintable(QString::number(cost.ms)));
 }
 
-QTEST_MAIN(TestHostilePictures)
+EXHIBITION_TEST_MAIN(TestHostilePictures)
 #include "tst_hostilepictures.moc"

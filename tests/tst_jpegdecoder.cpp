@@ -1,5 +1,5 @@
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
-#include "project1/failure.h"
 #include "support/jpegfixtures.h"
 
 #include <QElapsedTimer>

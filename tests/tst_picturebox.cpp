@@ -1,7 +1,10 @@
 #include "pictures/drawingrule.h"
+#include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 
 #include "support/repaints.h"
+#include "support/testmain.h"
+#include <QFile>
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
@@ -85,6 +88,8 @@ private slots:
     void paintsNearestNeighbourInsideTheDestinationOnly();
     void clearLeavesTheAreaUnpainted();
     void repaintsOnlyWhenThePictureChanges();
+    void embeddedPictureIsSharedOnlyWhileShown_data();
+    void embeddedPictureIsSharedOnlyWhileShown();
 };
 
 void TestPictureBox::initTestCase()
@@ -284,5 +289,38 @@ void TestPictureBox::repaintsOnlyWhenThePictureChanges()
     QCOMPARE(counter.paints, 0);
 }
 
-QTEST_MAIN(TestPictureBox)
+void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown_data()
+{
+    QTest::addColumn<QString>("change"); // what the first box goes through before the second
+    QTest::addColumn<bool>("shared");
+
+    QTest::newRow("first box unchanged") << "none" << true;
+    QTest::newRow("first box given another picture") << "setPicture" << false;
+    QTest::newRow("first box cleared") << "clear" << false;
+}
+
+void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, shared);
+    const QString resource = QStringLiteral(":/pictures/moto_a.jpg");
+    QFile file(resource);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Picture decoded = jpeg::decode(file.readAll());
+
+    PictureBox first;
+    first.setEmbeddedPicture(resource);
+    if (change == QLatin1String("setPicture"))
+        first.setPicture(codedPicture(QSize(700, 365)));
+    else if (change == QLatin1String("clear"))
+        first.clear();
+    PictureBox second;
+    second.setEmbeddedPicture(resource);
+
+    QCOMPARE(second.picture(), decoded);
+    QCOMPARE(second.picture().cacheKey() == first.picture().cacheKey(), shared);
+    QCOMPARE(second.embeddedPicture(), resource);
+}
+
+EXHIBITION_TEST_MAIN(TestPictureBox)
 #include "tst_picturebox.moc"

@@ -1,9 +1,10 @@
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "project1/failure.h"
 #include "support/jpegfixtures.h"
 #include "support/repaints.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -411,5 +412,5 @@ void TestPictureLoader::extensionOf()
     QCOMPARE(pictureloader::extensionOf(path), extension);
 }
 
-QTEST_MAIN(TestPictureLoader)
+EXHIBITION_TEST_MAIN(TestPictureLoader)
 #include "tst_pictureloader.moc"

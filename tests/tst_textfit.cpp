@@ -1,9 +1,9 @@
 #include "controls/captionbutton.h"
 #include "controls/fontfit.h"
 #include "controls/textlabel.h"
-#include "exhibits/catalog.h"
+#include "catalog/catalog.h"
 #include "project1/exhibition.h"
-#include "project1/windowframe.h"
+#include "windowframe/windowframe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include "support/testmain.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -498,5 +500,5 @@ void TextFitTest::captionFit()
     QCOMPARE(button->font(), asked);
 }
 
-QTEST_MAIN(TextFitTest)
+EXHIBITION_TEST_MAIN(TextFitTest)
 #include "tst_textfit.moc"

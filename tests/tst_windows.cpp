@@ -1,8 +1,8 @@
 #include "controls/textlabel.h"
+#include "failures/failurereport.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
+#include "support/testmain.h"
 #include "support/windowinspection.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
@@ -11,6 +11,7 @@
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -21,14 +22,6 @@
 namespace {
 
 const QRect kClientArea(450, 150, 500, 480);
-
-QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
-{
-    for (QWidget* window : windows.windows())
-        if (className == QLatin1String(window->metaObject()->className()))
-            return window;
-    return nullptr;
-}
 
 QStringList visibleWindows(const ExhibitionWindows& windows)
 {
@@ -423,5 +416,5 @@ void WindowsTest::closingTheMainWindowEndsTheRun()
     QVERIFY(failurereport::runEnding());
 }
 
-QTEST_MAIN(WindowsTest)
+EXHIBITION_TEST_MAIN(WindowsTest)
 #include "tst_windows.moc"

@@ -20,6 +20,8 @@ packages=(
     clang libclang-rt-14-dev
     # the Debian package (tools/package.sh installs the rest of its build dependencies) and its check
     dpkg-dev debhelper lintian
+    # the formatting check (tools/format-check.sh)
+    clang-format
 )
 
 missing=()

@@ -13,7 +13,6 @@
 // is made again whenever the text, the font pixel height or the font in use changes.
 class TextLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(int fontPixelHeight READ fontPixelHeight WRITE setFontPixelHeight)
 public:
     explicit TextLabel(QWidget* parent = nullptr);
 

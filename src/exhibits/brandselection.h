@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exhibits/catalog.h"
+#include "catalog/catalog.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "pictures/jpegdecoder.h"
 
-#include "project1/failure.h"
+#include "failures/failure.h"
 
 #include <csetjmp>
 #include <cstddef>
@@ -139,8 +139,13 @@ bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimit
             jpeg_read_scanlines(&cinfo, cmykRow, 1);
             cmykRowToRgb32(cmykRow[0], row, cinfo.output_width, inverted);
         } else {
-            JSAMPROW rows[1] = {row};
-            jpeg_read_scanlines(&cinfo, rows, 1);
+            // Several rows a call, so that libjpeg upsamples straight into them, not through a
+            // spare row of its own.
+            JSAMPROW rows[16];
+            JDIMENSION count = 0;
+            for (; count < 16 && cinfo.output_scanline + count < cinfo.output_height; ++count)
+                rows[count] = row + std::size_t(count) * bytesPerLine;
+            jpeg_read_scanlines(&cinfo, rows, count);
         }
     }
 

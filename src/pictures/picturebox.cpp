@@ -1,11 +1,11 @@
 #include "pictures/picturebox.h"
 
+#include "failures/failure.h"
 #include "pictures/drawingrule.h"
 #include "pictures/jpegdecoder.h"
-#include "project1/eventguard.h"
-#include "project1/failure.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -41,11 +41,30 @@ void PictureBox::clear()
 
 void PictureBox::setEmbeddedPicture(const QString& resourcePath)
 {
-    QFile resource(resourcePath);
-    if (!resource.open(QIODevice::ReadOnly))
-        throw Failure("Embedded picture not found: " + resourcePath.toStdString());
-    setPicture(jpeg::decode(resource.readAll()));
+    // Two windows show the same embedded picture: the second shares the first one's pixels.
+    const PictureBox* showing = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* box = qobject_cast<const PictureBox*>(widget);
+        if (box && box != this && box->showsEmbeddedPicture(resourcePath)) {
+            showing = box;
+            break;
+        }
+    }
+    if (showing) {
+        setPicture(showing->picture_);
+    } else {
+        QFile resource(resourcePath);
+        if (!resource.open(QIODevice::ReadOnly))
+            throw Failure("Embedded picture not found: " + resourcePath.toStdString());
+        setPicture(jpeg::decode(resource.readAll()));
+    }
     embeddedPicture_ = resourcePath;
+    embeddedPictureKey_ = picture_.cacheKey();
+}
+
+bool PictureBox::showsEmbeddedPicture(const QString& resourcePath) const
+{
+    return embeddedPicture_ == resourcePath && picture_.cacheKey() == embeddedPictureKey_;
 }
 
 QRect PictureBox::destination() const
@@ -55,15 +74,13 @@ QRect PictureBox::destination() const
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    eventguard::run([this] {
-        const QRect target = destination();
-        if (picture_.isNull() || target.isEmpty())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.setClipRect(rect());
-        painter.drawImage(target, picture_);
-    });
+    const QRect target = destination();
+    if (picture_.isNull() || target.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(rect());
+    painter.drawImage(target, picture_);
 }
 
 void PictureBox::exposeToAccessibility()

@@ -8,8 +8,6 @@
 // enlarged; it paints nothing where the picture does not reach. A disabled box draws the same.
 class PictureBox : public QWidget {
     Q_OBJECT
-    // A window definition names its picture as a resource holding JPEG data.
-    Q_PROPERTY(QString embeddedPicture READ embeddedPicture WRITE setEmbeddedPicture)
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
@@ -17,6 +15,7 @@ public:
     void setPicture(Picture picture);
     void clear();
 
+    // A window definition names its picture as a resource holding JPEG data.
     QString embeddedPicture() const { return embeddedPicture_; }
     // Decodes the named resource; a failure leaves the box as it was.
     void setEmbeddedPicture(const QString& resourcePath);
@@ -31,6 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Whether the box still shows the named embedded picture as it was set.
+    bool showsEmbeddedPicture(const QString& resourcePath) const;
+
     Picture picture_;
     QString embeddedPicture_;
+    qint64 embeddedPictureKey_ = 0; // the picture's cache key when it was set
 };

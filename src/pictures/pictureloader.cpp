@@ -1,8 +1,8 @@
 #include "pictures/pictureloader.h"
 
+#include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
-#include "project1/failure.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <span>
-#include <string_view>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,52 +18,19 @@
 namespace pictureloader {
 namespace {
 
-struct PictureFormat {
-    std::string_view extensions; // lower case, separated by ";"
-    Picture (*decode)(QByteArrayView data);
-};
-
-Picture decodeJpeg(QByteArrayView data)
-{
-    return jpeg::decode(data);
-}
-
 // No picture the decoder accepts needs a file larger than its decoded pixels.
 constexpr qsizetype kMaxFileBytes = qsizetype(jpeg::DecodeLimits{}.maxPixelBytes);
 
-// The formats this program reads; a matching extension is looked for from the last row up.
-constexpr PictureFormat kFormats[] = {
-    {"jpeg;jpg;jpe;jfif", decodeJpeg},
-};
-
-bool claims(const PictureFormat& format, const QString& extension)
-{
-    const QByteArray wanted = extension.toUtf8();
-    std::string_view rest = format.extensions;
-    while (true) {
-        const auto separator = rest.find(';');
-        if (rest.substr(0, separator) == std::string_view(wanted.constData(), wanted.size()))
-            return true;
-        if (separator == std::string_view::npos)
-            return false;
-        rest.remove_prefix(separator + 1);
-    }
-}
-
-const PictureFormat* formatForExtension(const QString& extension)
+bool isJpegExtension(const QString& extension)
 {
     const QString lower = extension.toLower();
-    for (auto row = std::rbegin(kFormats); row != std::rend(kFormats); ++row)
-        if (claims(*row, lower))
-            return &*row;
-    return nullptr;
+    return lower == u"jpeg" || lower == u"jpg" || lower == u"jpe" || lower == u"jfif";
 }
 
-const PictureFormat* formatForContent(const QByteArray& data)
+// JPEG data begins with the start-of-image marker.
+bool isJpegData(const QByteArray& data)
 {
-    if (data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8)
-        return &kFormats[0];
-    return nullptr;
+    return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
 }
 
 // An open, shared-locked, read-only file descriptor, closed in every case.
@@ -153,12 +119,8 @@ Picture readPicture(const QString& path)
     if (!file.isOpen())
         throw Failure(unableToOpenMessage(path));
 
-    const PictureFormat* format = nullptr;
-    if (!extension.isEmpty()) {
-        format = formatForExtension(extension);
-        if (!format)
-            throw Failure(unknownExtensionMessage);
-    }
+    if (!extension.isEmpty() && !isJpegExtension(extension))
+        throw Failure(unknownExtensionMessage);
     QByteArray data;
     switch (file.readAll(data, kMaxFileBytes)) {
     case OpenFile::Read::Whole:
@@ -168,12 +130,9 @@ Picture readPicture(const QString& path)
     case OpenFile::Read::TooLarge:
         throw Failure(jpeg::errorMessage); // larger than any picture the decoder accepts
     }
-    if (!format) {
-        format = formatForContent(data);
-        if (!format)
-            throw Failure(unknownFormatMessage);
-    }
-    return data.isEmpty() ? Picture() : format->decode(data);
+    if (extension.isEmpty() && !isJpegData(data))
+        throw Failure(unknownFormatMessage);
+    return data.isEmpty() ? Picture() : jpeg::decode(data);
 }
 
 } // namespace

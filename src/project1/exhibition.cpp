@@ -1,8 +1,7 @@
 #include "project1/exhibition.h"
 
-#include "project1/eventguard.h"
-#include "project1/failurereport.h"
-#include "project1/windowframe.h"
+#include "failures/eventguard.h"
+#include "failures/failurereport.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
 #include "unit3/unit3.h"
@@ -10,8 +9,10 @@
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 
@@ -56,13 +57,18 @@ ExhibitionWindows::ExhibitionWindows()
         throw;
     }
 
-    windowframe::closeEndsRun(FormMAIN);
-    windowframe::closeRunsBack(FormGER, [] { FormGER->Button5Click(); });
-    windowframe::closeRunsBack(FormITUK, [] { FormITUK->Button5Click(); });
-    windowframe::closeRunsBack(FormFRA, [] { FormFRA->Button5Click(); });
-    windowframe::closeRunsBack(FormUSA, [] { FormUSA->Button5Click(); });
-    windowframe::closeRunsBack(FormUSSA, [] { FormUSSA->Button5Click(); });
-    windowframe::closeRunsBack(FormMOTO, [] { FormMOTO->Button5Click(); });
+    // One icon for all seven windows, read and decoded once.
+    const QIcon windowIcon(QStringLiteral(":/icons/window.ico"));
+    for (QWidget* window : windows_)
+        window->setWindowIcon(windowIcon);
+
+    windowframe::setMainWindow(FormMAIN);
+    windowframe::closeReturnsToMainWindow(FormGER);
+    windowframe::closeReturnsToMainWindow(FormITUK);
+    windowframe::closeReturnsToMainWindow(FormFRA);
+    windowframe::closeReturnsToMainWindow(FormUSA);
+    windowframe::closeReturnsToMainWindow(FormUSSA);
+    windowframe::closeReturnsToMainWindow(FormMOTO);
 }
 
 ExhibitionWindows::~ExhibitionWindows()

@@ -1,7 +1,7 @@
 #include "project1/exhibitionapplication.h"
 
+#include "failures/eventguard.h"
 #include "pictures/picturebox.h"
-#include "project1/eventguard.h"
 #include "project1/toolkitarguments.h"
 
 #include <QIcon>

@@ -1,12 +1,12 @@
 #include "unit1/unit1.h"
 
-#include "project1/windowframe.h"
 #include "unit2/unit2.h"
 #include "unit3/unit3.h"
 #include "unit4/unit4.h"
 #include "unit5/unit5.h"
 #include "unit6/unit6.h"
 #include "unit7/unit7.h"
+#include "windowframe/windowframe.h"
 
 TFormMAIN* FormMAIN = nullptr;
 
@@ -24,36 +24,36 @@ TFormMAIN::TFormMAIN(QWidget* parent) : QWidget(parent)
 
 void TFormMAIN::AGERClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormGER);
 }
 
 void TFormMAIN::AITClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormITUK);
 }
 
 void TFormMAIN::AFRClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormFRA);
 }
 
 void TFormMAIN::AUSAClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormUSA);
 }
 
 void TFormMAIN::AUSSAClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormUSSA);
 }
 
 void TFormMAIN::MOTOClick()
 {
-    FormMAIN->hide();
+    hide();
     windowframe::show(FormMOTO);
 }

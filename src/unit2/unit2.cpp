@@ -1,7 +1,6 @@
 #include "unit2/unit2.h"
 
-#include "project1/windowframe.h"
-#include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormGER* FormGER = nullptr;
 
@@ -48,6 +47,5 @@ void TFormGER::Button4Click()
 
 void TFormGER::Button5Click()
 {
-    windowframe::show(FormMAIN);
-    FormGER->hide();
+    windowframe::returnToMainWindow(this);
 }

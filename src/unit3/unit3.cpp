@@ -1,7 +1,6 @@
 #include "unit3/unit3.h"
 
-#include "project1/windowframe.h"
-#include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormITUK* FormITUK = nullptr;
 
@@ -44,6 +43,5 @@ void TFormITUK::Button3Click()
 
 void TFormITUK::Button5Click()
 {
-    windowframe::show(FormMAIN);
-    FormITUK->hide();
+    windowframe::returnToMainWindow(this);
 }

@@ -1,7 +1,6 @@
 #include "unit4/unit4.h"
 
-#include "project1/windowframe.h"
-#include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormFRA* FormFRA = nullptr;
 
@@ -36,6 +35,5 @@ void TFormFRA::Button3Click()
 
 void TFormFRA::Button5Click()
 {
-    windowframe::show(FormMAIN);
-    FormFRA->hide();
+    windowframe::returnToMainWindow(this);
 }

@@ -1,7 +1,6 @@
 #include "unit5/unit5.h"
 
-#include "project1/windowframe.h"
-#include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormUSA* FormUSA = nullptr;
 
@@ -42,6 +41,5 @@ void TFormUSA::usa2Click()
 
 void TFormUSA::Button5Click()
 {
-    windowframe::show(FormMAIN);
-    FormUSA->hide();
+    windowframe::returnToMainWindow(this);
 }

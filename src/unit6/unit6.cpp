@@ -1,7 +1,6 @@
 #include "unit6/unit6.h"
 
-#include "project1/windowframe.h"
-#include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormUSSA* FormUSSA = nullptr;
 
@@ -42,6 +41,5 @@ void TFormUSSA::GAZClick()
 
 void TFormUSSA::Button5Click()
 {
-    windowframe::show(FormMAIN);
-    FormUSSA->hide();
+    windowframe::returnToMainWindow(this);
 }

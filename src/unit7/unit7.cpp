@@ -1,7 +1,6 @@
 #include "unit7/unit7.h"
 
-#include "project1/windowframe.h"
-#include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 TFormMOTO* FormMOTO = nullptr;
 
@@ -14,6 +13,5 @@ TFormMOTO::TFormMOTO(QWidget* parent) : QWidget(parent)
 
 void TFormMOTO::Button5Click()
 {
-    windowframe::show(FormMAIN);
-    FormMOTO->hide();
+    windowframe::returnToMainWindow(this);
 }

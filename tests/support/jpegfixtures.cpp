@@ -1,5 +1,7 @@
 #include "support/jpegfixtures.h"
 
+#include "jpegwriter.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -18,92 +20,16 @@
 namespace jpegfixtures {
 namespace {
 
-// Everything compress() needs and gives back, as plain C data living in the caller's frame: an
-// error longjmps out of libjpeg into compress(), which holds no object with a destructor.
-struct CompressJob {
-    const unsigned char* samples; // rows of width * components bytes, no padding
-    int width, height, components;
-    J_COLOR_SPACE inputSpace, fileSpace;
-    bool adobeMarker, fullChroma, progressive, arithmetic;
-    const jpeg_scan_info* scans;
-    int scanCount;
-    unsigned restartInterval;
-    int quality;
-    unsigned char* output; // malloc'ed by jpeg_mem_dest, freed by the caller
-    unsigned long outputSize;
-    char message[JMSG_LENGTH_MAX];
-};
-
-struct ErrorManager {
-    jpeg_error_mgr pub; // first, so that cinfo->err can be cast back
-    std::jmp_buf escape;
-    CompressJob* job;
-};
-
-[[noreturn]] void failCompress(j_common_ptr cinfo)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, errors->job->message);
-    std::longjmp(errors->escape, 1);
-}
-
-void ignoreMessage(j_common_ptr, int) {}
-
-bool compress(CompressJob* job)
-{
-    jpeg_compress_struct cinfo;
-    ErrorManager errors;
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = failCompress;
-    errors.pub.emit_message = ignoreMessage;
-    errors.job = job;
-
-    if (setjmp(errors.escape)) {
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &job->output, &job->outputSize);
-
-    cinfo.image_width = JDIMENSION(job->width);
-    cinfo.image_height = JDIMENSION(job->height);
-    cinfo.input_components = job->components;
-    cinfo.in_color_space = job->inputSpace;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, job->fileSpace); // resets sampling factors and markers
-    cinfo.write_Adobe_marker = job->adobeMarker;
-    jpeg_set_quality(&cinfo, job->quality, TRUE);
-    if (job->fullChroma)
-        for (int c = 0; c < cinfo.num_components; ++c)
-            cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-    cinfo.arith_code = job->arithmetic;
-    cinfo.restart_interval = job->restartInterval;
-    if (job->scans) {
-        cinfo.scan_info = job->scans;
-        cinfo.num_scans = job->scanCount;
-    } else if (job->progressive) {
-        jpeg_simple_progression(&cinfo);
-    }
-
-    jpeg_start_compress(&cinfo, TRUE);
-    const std::size_t rowBytes = std::size_t(job->width) * std::size_t(job->components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row[1] = {
-            const_cast<JSAMPLE*>(job->samples + std::size_t(cinfo.next_scanline) * rowBytes)};
-        jpeg_write_scanlines(&cinfo, row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return true;
-}
-
-// The same for the reference decoder.
+// Everything decompress() needs and gives back, as plain C data living in the caller's frame: an
+// error longjmps out of libjpeg into decompress(), which holds no object with a destructor.
 struct DecodeJob {
     const unsigned char* data;
     unsigned long size;
     unsigned char* pixels; // width * height * 3 bytes, malloc'ed here, freed by the caller
     int width, height;
 };
+
+void ignoreMessage(j_common_ptr, int) {}
 
 struct DecodeErrorManager {
     jpeg_error_mgr pub;
@@ -198,34 +124,34 @@ bool isFrame(quint8 code)
 QByteArray encode(const QImage& image, const Options& options)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    CompressJob job{};
-    job.width = rgb.width();
-    job.height = rgb.height();
+    const int width = rgb.width(), height = rgb.height();
+    JpegWriter::Input input = JpegWriter::Input::Rgb;
+    int components = 3;
     switch (options.colours) {
     case Colours::Rgb:
-        job.components = 3, job.inputSpace = JCS_RGB, job.fileSpace = JCS_YCbCr;
         break;
     case Colours::Grayscale:
-        job.components = 1, job.inputSpace = JCS_GRAYSCALE, job.fileSpace = JCS_GRAYSCALE;
+        input = JpegWriter::Input::Gray, components = 1;
         break;
     case Colours::CmykAdobe:
     case Colours::CmykPlain:
-        job.components = 4, job.inputSpace = JCS_CMYK, job.fileSpace = JCS_CMYK;
-        break;
     case Colours::Ycck:
-        job.components = 4, job.inputSpace = JCS_CMYK, job.fileSpace = JCS_YCCK;
+        input = JpegWriter::Input::Cmyk, components = 4;
         break;
     }
-    job.adobeMarker = options.colours == Colours::CmykAdobe || options.colours == Colours::Ycck;
-    const bool inverted = job.adobeMarker;
+    JpegWriter::Settings settings;
+    settings.adobeMarker =
+        options.colours == Colours::CmykAdobe || options.colours == Colours::Ycck;
+    settings.ycck = options.colours == Colours::Ycck;
+    const bool inverted = settings.adobeMarker;
 
     std::vector<unsigned char> samples;
-    samples.reserve(std::size_t(job.width) * std::size_t(job.height) * std::size_t(job.components));
-    for (int y = 0; y < job.height; ++y) {
+    samples.reserve(std::size_t(width) * std::size_t(height) * std::size_t(components));
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < job.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
-            switch (job.components) {
+            switch (components) {
             case 1:
                 samples.push_back(clampByte(qGray(pixel)));
                 break;
@@ -242,32 +168,22 @@ QByteArray encode(const QImage& image, const Options& options)
             }
         }
     }
-    job.samples = samples.data();
 
-    std::vector<jpeg_scan_info> script;
-    for (const Scan& scan : options.scans) {
-        jpeg_scan_info info{};
-        info.comps_in_scan = int(std::min<qsizetype>(scan.components.size(), MAX_COMPS_IN_SCAN));
-        for (int i = 0; i < info.comps_in_scan; ++i)
-            info.component_index[i] = scan.components[i];
-        info.Ss = scan.ss, info.Se = scan.se, info.Ah = scan.ah, info.Al = scan.al;
-        script.push_back(info);
-    }
-    job.scans = script.empty() ? nullptr : script.data();
-    job.scanCount = int(script.size());
-    job.fullChroma = options.sampling == Sampling::S444;
-    job.progressive = options.progressive;
-    job.arithmetic = options.arithmetic;
-    job.restartInterval = options.restartInterval;
-    job.quality = options.quality;
+    for (const Scan& scan : options.scans)
+        settings.scans.append({scan.components, scan.ss, scan.se, scan.ah, scan.al});
+    settings.fullChroma = options.sampling == Sampling::S444;
+    settings.scan =
+        options.progressive ? JpegWriter::Scan::Progressive : JpegWriter::Scan::Baseline;
+    settings.optimizeCoding = false;
+    settings.arithmetic = options.arithmetic;
+    settings.restartInterval = options.restartInterval;
+    settings.quality = options.quality;
 
-    const bool done = compress(&job);
-    QByteArray bytes;
-    if (done)
-        bytes = QByteArray(reinterpret_cast<const char*>(job.output), qsizetype(job.outputSize));
-    std::free(job.output);
-    if (!done)
-        throw std::runtime_error(std::string("libjpeg: ") + job.message);
+    QString error;
+    const QByteArray bytes = JpegWriter::encode(samples.data(), qsizetype(width) * components,
+                                                QSize(width, height), input, settings, &error);
+    if (bytes.isEmpty())
+        throw std::runtime_error("libjpeg: " + error.toStdString());
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "support/windowinspection.h"
 
+#include "project1/exhibition.h"
+
 #include <QFontInfo>
 #include <QWidget>
 
@@ -30,4 +32,12 @@ bool drawsInOrFittedFrom(const QWidget* control, const QFont& requested)
         return true;
     const QFontInfo drawn(control->font()), asked(requested);
     return drawn.family() == asked.family() && drawn.pixelSize() < asked.pixelSize();
+}
+
+QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className)
+{
+    for (QWidget* window : windows.windows())
+        if (className == QLatin1String(window->metaObject()->className()))
+            return window;
+    return nullptr;
 }

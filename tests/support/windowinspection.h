@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+class ExhibitionWindows;
 class QFont;
 class QWidget;
+
+// The exhibition's window of the class named, or null.
+QWidget* windowByClass(const ExhibitionWindows& windows, const QString& className);
 
 // The window's own controls, bottom of the stack first.
 QStringList stackingOrder(const QWidget* window);

@@ -286,10 +286,11 @@ std::vector<EmbeddedPictures::Picture> EmbeddedPictures::all()
 bool EmbeddedPictures::writeAll(OutputDirectory& output)
 {
     bool ok = true;
+    JpegWriter::Settings settings;
+    settings.quality = kQuality;
     for (const Picture& picture : all()) {
         QString error;
-        const QByteArray bytes =
-            JpegWriter::encode(picture.compose(), {kQuality, JpegWriter::Scan::Baseline}, &error);
+        const QByteArray bytes = JpegWriter::encode(picture.compose(), settings, &error);
         if (bytes.isEmpty()) {
             QTextStream(stderr) << "cannot encode " << picture.relativePath << ": " << error
                                 << "\n";

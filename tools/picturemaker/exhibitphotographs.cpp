@@ -7,7 +7,7 @@
 #include "stablerandom.h"
 #include "surfaces.h"
 
-#include "exhibits/catalog.h"
+#include "catalog/catalog.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
-    if (!QFileInfo::exists(root + QStringLiteral("/src/exhibits/catalog.h"))) {
-        err << root << " is not the repository root (src/exhibits/catalog.h is missing)\n";
+    if (!QFileInfo::exists(root + QStringLiteral("/src/catalog/catalog.h"))) {
+        err << root << " is not the repository root (src/catalog/catalog.h is missing)\n";
         return 2;
     }
     // Captions in another face would change every photograph.

@@ -1,4 +1,4 @@
-#include "project1/failurereport.h"
+#include "failures/failurereport.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,14 +1,13 @@
-#include "project1/eventguard.h"
+#include "failures/eventguard.h"
 
-#include "project1/failure.h"
-#include "project1/failurereport.h"
+#include "failures/failure.h"
+#include "failures/failurereport.h"
 
 #include <exception>
 #include <new>
 
 namespace eventguard {
 
-// Must be called from inside a catch block.
 void reportCurrentException() noexcept
 {
     try {

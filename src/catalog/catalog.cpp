@@ -1,4 +1,4 @@
-#include "exhibits/catalog.h"
+#include "catalog/catalog.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,13 +4,13 @@
 
 namespace eventguard {
 
+// Hands the exception being handled to the failure report. Must be called from inside a catch
+// block.
+void reportCurrentException() noexcept;
+
 // Runs one piece of the system's code that Qt calls into (a click binding, an event method) and
 // hands any failure escaping it to the failure report, so that no exception ever unwinds through
 // Qt's own frames.
-template <typename Body> void run(Body&& body) noexcept;
-
-void reportCurrentException() noexcept;
-
 template <typename Body> void run(Body&& body) noexcept
 {
     try {

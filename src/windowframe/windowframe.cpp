@@ -1,17 +1,23 @@
-#include "project1/windowframe.h"
+#include "windowframe/windowframe.h"
 
 #include "controls/textlabel.h"
-#include "project1/failurereport.h"
+#include "failures/failurereport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+
+#include <functional>
 
 namespace windowframe {
 namespace {
 
+QPointer<QWidget> theMainWindow;
+
 class CloseRequestFilter : public QObject {
+    Q_OBJECT
 public:
     CloseRequestFilter(QWidget* window, std::function<void(QCloseEvent*)> onClose)
         : QObject(window), onClose_(std::move(onClose))
@@ -60,8 +66,9 @@ void show(QWidget* window)
     window->activateWindow();
 }
 
-void closeEndsRun(QWidget* mainWindow)
+void setMainWindow(QWidget* mainWindow)
 {
+    theMainWindow = mainWindow;
     new CloseRequestFilter(mainWindow, [](QCloseEvent* event) {
         event->accept();
         failurereport::markRunEnding();
@@ -69,12 +76,20 @@ void closeEndsRun(QWidget* mainWindow)
     });
 }
 
-void closeRunsBack(QWidget* window, std::function<void()> backHandler)
+void returnToMainWindow(QWidget* window)
 {
-    new CloseRequestFilter(window, [backHandler = std::move(backHandler)](QCloseEvent* event) {
+    show(theMainWindow);
+    window->hide();
+}
+
+void closeReturnsToMainWindow(QWidget* window)
+{
+    new CloseRequestFilter(window, [window](QCloseEvent* event) {
         event->ignore();
-        backHandler();
+        returnToMainWindow(window);
     });
 }
 
 } // namespace windowframe
+
+#include "windowframe.moc"

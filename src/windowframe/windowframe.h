@@ -1,11 +1,9 @@
 #pragma once
 
-#include "project1/eventguard.h"
+#include "failures/eventguard.h"
 
 #include <QAbstractButton>
 #include <QPoint>
-
-#include <functional>
 
 class QWidget;
 
@@ -25,12 +23,15 @@ void apply(QWidget* window);
 // minimised), raises and activates it.
 void show(QWidget* window);
 
-// Closing the main window ends the run.
-void closeEndsRun(QWidget* mainWindow);
+// Makes `mainWindow` the window every other one returns to; closing it ends the run.
+void setMainWindow(QWidget* mainWindow);
 
-// Closing `window` by its frame runs `backHandler` instead, so a visitor is never left without a
-// window of the exhibition on screen.
-void closeRunsBack(QWidget* window, std::function<void()> backHandler);
+// Shows the main window and hides `window`: what every back button does.
+void returnToMainWindow(QWidget* window);
+
+// Closing `window` by its frame returns to the main window instead, so a visitor is never left
+// without a window of the exhibition on screen.
+void closeReturnsToMainWindow(QWidget* window);
 
 // Binds a push button's click to a handler of its window, under the event guard.
 template <typename Window>
