@@ -1,11 +1,11 @@
 // Starts the exhibition's application with the command line and environment it is given, shows
 // the main window and prints, one "name: value" a line, what the toolkit made of it.
 
+#include "failures/failurereport.h"
 #include "project1/exhibition.h"
 #include "project1/exhibitionapplication.h"
-#include "failures/failurereport.h"
-#include "windowframe/windowframe.h"
 #include "unit1/unit1.h"
+#include "windowframe/windowframe.h"
 
 #include <QStyle>
 #include <QTextStream>

@@ -1,8 +1,7 @@
 #include "project1/toolkitarguments.h"
-
-#include <QProcess>
 #include "support/testmain.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {

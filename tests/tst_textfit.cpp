@@ -1,8 +1,9 @@
+#include "catalog/catalog.h"
 #include "controls/captionbutton.h"
 #include "controls/fontfit.h"
 #include "controls/textlabel.h"
-#include "catalog/catalog.h"
 #include "project1/exhibition.h"
+#include "support/testmain.h"
 #include "windowframe/windowframe.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include "support/testmain.h"
 
 #include <QtTest>
 
