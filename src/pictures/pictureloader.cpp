@@ -67,6 +67,14 @@ const PictureFormat* formatForContent(const QByteArray& data)
     return nullptr;
 }
 
+// Takes a shared lock, so that others may read the file meanwhile but a writer holding an
+// exclusive lock keeps us out. Where the file system has no working locks (ENOLCK on NFS
+// without a lock daemon, EINVAL, ENOSYS) the file is read without one.
+bool lockedByWriter(int fd)
+{
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 // An open, shared-locked, read-only file descriptor, closed in every case.
 class OpenFile {
 public:
@@ -78,9 +86,7 @@ public:
         if (fd_ < 0)
             return;
         struct stat info {};
-        // Others may read the file meanwhile; a writer holding an exclusive lock keeps us out.
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
-            ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || lockedByWriter(fd_)) {
             ::close(fd_);
             fd_ = -1;
             return;
