@@ -70,6 +70,10 @@ const PictureFormat* formatForContent(const QByteArray& data)
 // Takes a shared lock, so that others may read the file meanwhile but a writer holding an
 // exclusive lock keeps us out. Where the file system has no working locks (ENOLCK on NFS
 // without a lock daemon, EINVAL, ENOSYS) the file is read without one.
+// A writer that takes no lock goes unseen. A read lease (F_SETLEASE) would not tell it apart:
+// NFSv4 and SMB refuse one with EAGAIN whenever the server granted no read delegation or
+// oplock, as if a writer were there; and a writer opening the file while the lease is held
+// breaks it with SIGIO, which ends the program.
 bool lockedByWriter(int fd)
 {
     return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
