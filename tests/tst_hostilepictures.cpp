@@ -138,19 +138,17 @@ struct Tally {
           QStringLiteral("took %1 MiB").arg((cost).growthKiB / 1024))
 
 // What decoding `jpeg` at full size holds at once when libjpeg keeps all its coefficients: the
-// picture and 64 coefficients of 2 bytes per block of every component.
+// picture and 64 coefficients of 2 bytes per block of every component, over whole MCUs.
 qint64 wholeImageKiB(QByteArrayView jpeg)
 {
     const jpegfixtures::Frame header = jpegfixtures::frame(jpeg);
     const int hMax = *std::max_element(header.horizontal.begin(), header.horizontal.end());
     const int vMax = *std::max_element(header.vertical.begin(), header.vertical.end());
-    const auto blocks = [](qint64 samples, int factor, int maxFactor) {
-        return ((samples * factor + maxFactor - 1) / maxFactor + 7) / 8;
-    };
+    const qint64 mcuColumns = (header.width + 8 * hMax - 1) / (8 * hMax);
+    const qint64 mcuRows = (header.height + 8 * vMax - 1) / (8 * vMax);
     qint64 bytes = qint64(header.width) * header.height * 4;
     for (qsizetype c = 0; c < header.horizontal.size(); ++c)
-        bytes += blocks(header.width, header.horizontal[c], hMax) *
-                 blocks(header.height, header.vertical[c], vMax) * 64 * 2;
+        bytes += mcuColumns * header.horizontal[c] * mcuRows * header.vertical[c] * 64 * 2;
     return bytes / 1024;
 }
 
@@ -306,15 +304,20 @@ void TestHostilePictures::wholeImageBuffersStayBounded()
     std::optional<QString> failure;
     const Cost cost =
         measure([&] { failure = failureOf([&] { picture = jpeg::decode(specimen.data); }); });
-    if (failure)
-        QCOMPARE(*failure, QLatin1String(jpeg::errorMessage));
-    else
-        QCOMPARE(picture.size(), QSize(8192, 8192));
+    // Each is a valid file cut short, of a size within the pixel bound: it decodes whole.
+    QCOMPARE(failure.value_or(QStringLiteral("(decoded)")), QStringLiteral("(decoded)"));
+    const jpegfixtures::Frame header = jpegfixtures::frame(specimen.data);
+    QCOMPARE(picture.size(), QSize(header.width, header.height));
     qInfo("%lld ms, %lld MiB", cost.ms, cost.growthKiB / 1024);
     if (underValgrind())
         QSKIP("valgrind's bookkeeping hides the cost; the decode is checked all the same");
     CHECK_TIME(specimen, cost);
-    CHECK_MEMORY(specimen, cost);
+    // These hold the picture and every coefficient at once, more than the other files may take:
+    // the decoder's own bound applies.
+    const jpeg::DecodeLimits limits;
+    const qint64 boundKiB = (limits.maxPixelBytes + limits.maxWorkingBytes()) / 1024;
+    CHECK(cost.growthKiB <= boundKiB, specimen,
+          QStringLiteral("took %1 MiB").arg(cost.growthKiB / 1024));
 }
 
 // A file of a gigabyte that costs no disk (it is sparse, all zeros), named like a photograph.

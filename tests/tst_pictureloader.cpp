@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,6 +24,27 @@
 #include <unistd.h>
 
 using namespace jpegfixtures;
+
+namespace {
+
+// While `lockError` is set, every flock of this process fails with it, as on a file system
+// whose locks do not work; the operations asked for are recorded.
+int lockError = 0;
+QList<int> lockOperations;
+
+} // namespace
+
+extern "C" int flock(int fd, int operation) noexcept
+{
+    if (lockError != 0) {
+        lockOperations.append(operation);
+        errno = lockError;
+        return -1;
+    }
+    using Flock = int (*)(int, int);
+    static const auto next = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    return next(fd, operation);
+}
 
 namespace {
 enum class Made { File, Folder, Fifo };
@@ -98,6 +121,8 @@ private slots:
     void showsTheNewPictureOfAReplacedFile();
     void exclusivelyLockedFileDoesNotOpen();
     void exclusiveLockOfAnotherProcessKeepsTheFileClosed();
+    void lockErrors_data();
+    void lockErrors();
     void relativePathsResolveAgainstTheWorkingDirectory();
     void extensionOf_data();
     void extensionOf();
@@ -360,6 +385,40 @@ void TestPictureLoader::exclusiveLockOfAnotherProcessKeepsTheFileClosed()
     QCOMPARE(box.picture(), previousPicture());
     QVERIFY_LOADS(box, "auto\\bmw\\2.jpg");
     QCOMPARE(box.picture().size(), QSize(61, 43));
+}
+
+// Only a writer's lock keeps the file closed; where locking itself fails the file is read.
+void TestPictureLoader::lockErrors_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("held by a writer (EWOULDBLOCK)") << int(EWOULDBLOCK) << false;
+    QTest::newRow("no lock daemon (ENOLCK)") << int(ENOLCK) << true;
+    QTest::newRow("not lockable (EINVAL)") << int(EINVAL) << true;
+    QTest::newRow("no locks at all (ENOSYS)") << int(ENOSYS) << true;
+}
+
+void TestPictureLoader::lockErrors()
+{
+    QFETCH(int, error);
+    QFETCH(bool, opens);
+    QVERIFY(writeFile("auto/bmw/2.jpg", encodePattern()));
+    PictureBox box;
+    box.setPicture(previousPicture());
+
+    lockOperations.clear();
+    lockError = error;
+    const std::optional<QString> message = loadFailure(box, "auto\\bmw\\2.jpg");
+    lockError = 0;
+
+    QCOMPARE(lockOperations, QList<int>{LOCK_SH | LOCK_NB});
+    if (opens) {
+        QVERIFY2(!message, qPrintable(message.value_or(QString())));
+        QCOMPARE(box.picture().size(), QSize(61, 43));
+    } else {
+        QCOMPARE(message.value_or("(loaded)"), openMessage("auto\\bmw\\2.jpg"));
+        QCOMPARE(box.picture(), previousPicture());
+    }
 }
 
 void TestPictureLoader::relativePathsResolveAgainstTheWorkingDirectory()

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Fuzzes the JPEG decoder and the picture loader for a bounded time with libFuzzer, in a clang
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any crash, leak,
-# sanitizer report, broken promise of the decoder or loader, input slower than a second or run
-# over 2 GiB.
+# sanitizer report, broken promise of the decoder or loader, input slower than 30 seconds or run
+# over 2 GiB. (The largest pictures the decoder takes, progressive CMYK of 64 Mi pixels with 100
+# scans, take up to some 10 s here, and 1.2 GiB.)
 #
 #     tools/fuzz.sh [seconds] [build folder]      (90 s and build-fuzz/ by default)
 #
-# The seeds are made anew on every run; what the fuzzer adds is kept in <build>/fuzz/corpus, and
-# the inputs that failed go to <build>/fuzz/artifacts.
+# The seeds are made anew on every run and the inputs kept in fuzz/corpus are read too; what the
+# fuzzer adds is kept in <build>/fuzz/corpus, and the inputs that failed go to
+# <build>/fuzz/artifacts. To keep new finds, merge them into fuzz/corpus:
+#
+#     <build>/fuzz/picture_fuzzer -merge=1 fuzz/corpus <build>/fuzz/corpus
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-90}"
@@ -31,15 +35,16 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 log="$work/fuzz.log"
 fuzzed=0
-"$fuzzer" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+"$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
     -detect_leaks=1 -print_final_stats=1 -dict="$root/fuzz/jpeg.dict" \
-    -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" >"$log" 2>&1 || fuzzed=$?
+    -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" "$root/fuzz/corpus" \
+    >"$log" 2>&1 || fuzzed=$?
 
 # Every input of the corpus once more, one by one, for the slowest of them.
 replay="$work/replay.log"
 replayed=0
-find "$work/corpus" "$work/seeds" -type f -print0 |
-    xargs -0 -n 500 "$fuzzer" -timeout=1 -rss_limit_mb=2048 >"$replay" 2>&1 || replayed=$?
+find "$work/corpus" "$work/seeds" "$root/fuzz/corpus" -type f -print0 |
+    xargs -0 -n 500 "$fuzzer" -timeout=30 -rss_limit_mb=2048 >"$replay" 2>&1 || replayed=$?
 
 final_stat() { sed -n "s/^stat::$1: *//p" "$log" | tail -1; }
 slowest=$(sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 ms (\1)/p' "$replay" | sort -n | tail -1)

@@ -98,9 +98,8 @@ bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimit
     }
 
     jpeg_create_decompress(&cinfo);
-    // Progressive and multi-scan files keep every coefficient of the picture while they decode;
-    // with no backing store, libjpeg fails rather than exceed this.
-    cinfo.mem->max_memory_to_use = long(limits.maxPixelBytes);
+    // With no backing store, libjpeg fails rather than exceed this.
+    cinfo.mem->max_memory_to_use = long(limits.maxWorkingBytes());
     cinfo.progress = &progress.pub;
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);

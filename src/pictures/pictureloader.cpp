@@ -33,6 +33,18 @@ bool isJpegData(const QByteArray& data)
     return data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8;
 }
 
+// Takes a shared lock, so that others may read the file meanwhile but a writer holding an
+// exclusive lock keeps us out. Where the file system has no working locks (ENOLCK on NFS
+// without a lock daemon, EINVAL, ENOSYS) the file is read without one.
+// A writer that takes no lock goes unseen. A read lease (F_SETLEASE) would not tell it apart:
+// NFSv4 and SMB refuse one with EAGAIN whenever the server granted no read delegation or
+// oplock, as if a writer were there; and a writer opening the file while the lease is held
+// breaks it with SIGIO, which ends the program.
+bool lockedByWriter(int fd)
+{
+    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 // An open, shared-locked, read-only file descriptor, closed in every case.
 class OpenFile {
 public:
@@ -44,9 +56,7 @@ public:
         if (fd_ < 0)
             return;
         struct stat info {};
-        // Others may read the file meanwhile; a writer holding an exclusive lock keeps us out.
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) ||
-            ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || lockedByWriter(fd_)) {
             ::close(fd_);
             fd_ = -1;
             return;

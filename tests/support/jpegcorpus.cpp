@@ -510,6 +510,29 @@ QList<Specimen> wholeImageBuffers()
         files.append({QStringLiteral("%1 scans, %2").arg(options.scans.size()).arg(layout.name),
                       withDimensions(encodePattern(options, QSize(16, 16)), 8192, 8192)});
     }
+
+    // Sequential, but one scan per component: libjpeg keeps the coefficients all the same.
+    Options sequential;
+    sequential.colours = Colours::CmykAdobe;
+    sequential.sampling = Sampling::S444;
+    for (int component = 0; component < 4; ++component)
+        sequential.scans.append({{component}, 0, 63});
+    files.append({QStringLiteral("sequential, a scan per component, CMYK"),
+                  withDimensions(encodePattern(sequential, QSize(16, 16)), 8192, 8192)});
+
+    // Every component sampled 4 x 4 makes MCUs of 32 x 32 pixels, so the frame is rounded up by
+    // the most: 31 rows of the widest frame within the pixel bound. Only scans of one component
+    // can hold such blocks.
+    Options single;
+    single.colours = Colours::CmykAdobe;
+    single.sampling = Sampling::S444;
+    for (int component = 0; component < 4; ++component) {
+        single.scans.append({{component}, 0, 0});
+        single.scans.append({{component}, 1, 63});
+    }
+    files.append(
+        {QStringLiteral("progressive CMYK sampled 4 x 4, 65500 x 993"),
+         withSampling(withDimensions(encodePattern(single, QSize(16, 16)), 65500, 993), 4, 4)});
     return files;
 }
 

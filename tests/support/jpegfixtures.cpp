@@ -417,6 +417,20 @@ QByteArray withDimensions(QByteArrayView jpeg, quint16 width, quint16 height)
     return patched;
 }
 
+QByteArray withSampling(QByteArrayView jpeg, int horizontal, int vertical)
+{
+    QByteArray patched = jpeg.toByteArray();
+    const qsizetype offset = frameOffset(jpeg);
+    if (offset < 0 || offset + 10 > patched.size())
+        throw std::runtime_error("withSampling: no SOF marker");
+    const int components = quint8(patched[offset + 9]);
+    if (offset + 10 + 3 * components > patched.size())
+        throw std::runtime_error("withSampling: SOF cut short");
+    for (int c = 0; c < components; ++c)
+        patched[offset + 10 + 3 * c + 1] = char(horizontal << 4 | vertical);
+    return patched;
+}
+
 QByteArray hugeHeader()
 {
     return withDimensions(encodePattern({}, QSize(16, 16)), 65500, 65500);

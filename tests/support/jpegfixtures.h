@@ -103,6 +103,8 @@ QByteArray truncated(QByteArrayView data, qsizetype length);
 
 // The same file with the SOF claiming another size (the scan data stays as it was).
 QByteArray withDimensions(QByteArrayView jpeg, quint16 width, quint16 height);
+// The same file with the SOF giving every component these sampling factors.
+QByteArray withSampling(QByteArrayView jpeg, int horizontal, int vertical);
 // A small baseline file whose header claims 65500 x 65500 pixels.
 QByteArray hugeHeader();
 
