@@ -211,8 +211,8 @@ void TestPictureLoader::loads_data()
     fails(".jp", "auto\\bmw\\2.jp", "auto/bmw/2.jp", jpeg, unknownExtension);
     fails(".jpgx", "auto\\bmw\\2.jpgx", "auto/bmw/2.jpgx", jpeg, unknownExtension);
     fails(".jpg.bak", "auto\\bmw\\2.jpg.bak", "auto/bmw/2.jpg.bak", jpeg, unknownExtension);
-    fails(".jpeg;jpg (the list is not a pattern)", "auto\\bmw\\2.jpeg;jpg", "auto/bmw/2.jpeg;jpg",
-          jpeg, unknownExtension);
+    fails(".jpeg;jpg (no list of extensions)", "auto\\bmw\\2.jpeg;jpg", "auto/bmw/2.jpeg;jpg", jpeg,
+          unknownExtension);
     loads("no extension, JPEG content", "auto\\bmw\\2", "auto/bmw/2", jpeg, full);
     loads("no extension, dotted folder", "auto.v2\\bmw\\2", "auto.v2/bmw/2", jpeg, full);
     fails("no extension, text", "auto\\bmw\\2", "auto/bmw/2", text, unknownFormat);
