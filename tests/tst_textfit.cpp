@@ -4,6 +4,8 @@
 #include "controls/textlabel.h"
 #include "project1/exhibition.h"
 #include "support/testmain.h"
+#include "support/utf8.h"
+#include "support/windowinspection.h"
 #include "windowframe/windowframe.h"
 
 #include <QApplication>
@@ -24,11 +26,6 @@ namespace {
 // The right and bottom edges of every window's client area as laid out.
 constexpr int kLayoutWidth = 500;
 constexpr int kLayoutHeight = 480;
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
 
 // A desktop font setting: the face and point size the desktop hands to every program.
 struct DesktopFont {
@@ -218,14 +215,6 @@ QStringList problemsOf(QWidget* window, const QString& when, const Check& check)
     return problems;
 }
 
-QWidget* windowByClass(const ExhibitionWindows& windows, std::string_view className)
-{
-    for (QWidget* window : windows.windows())
-        if (text(className) == QLatin1String(window->metaObject()->className()))
-            return window;
-    return nullptr;
-}
-
 // Shows every window in turn as a visitor meets it, chooses every brand, and checks every
 // showing text on the way.
 QStringList problemsOfEveryView(const ExhibitionWindows& windows, const Check& check)
@@ -236,7 +225,7 @@ QStringList problemsOfEveryView(const ExhibitionWindows& windows, const Check& c
         problems << problemsOf(window, QStringLiteral("opened"), check);
     }
     for (const catalog::Entry& entry : catalog::entries()) {
-        QWidget* window = windowByClass(windows, entry.windowClass);
+        QWidget* window = windowByClass(windows, text(entry.windowClass));
         auto* button = window->findChild<QPushButton*>(text(entry.button));
         button->click();
         problems << problemsOf(window, QStringLiteral("after \"%1\"").arg(button->text()), check);
