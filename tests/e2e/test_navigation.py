@@ -1,6 +1,5 @@
 """The real program on a desktop: how it starts, and moving between the main window and the six others."""
 
-import contextlib
 import os
 import unittest
 
@@ -22,19 +21,9 @@ FORWARD_BUTTONS = [
     ("MOTO МОТОЦИКЛЫ", (280, 216, 180, 25), "Мотоциклы"),
 ]
 
-EXIT_TIMEOUT = 10.0
-
 
 @unittest.skipIf(desktop.missing_tools(), f"not installed: {desktop.missing_tools()}")
-class NavigationTest(unittest.TestCase):
-
-    @contextlib.contextmanager
-    def step(self, name):
-        """Turns a wait that ran out into a failure that names the step."""
-        try:
-            yield
-        except TimeoutError as error:
-            self.fail(f"{name}: {error}")
+class NavigationTest(visit.VisitTestCase):
 
     def test_each_button_opens_its_window_and_back_returns_to_main(self):
         program = exhibits.program_path()
@@ -64,7 +53,7 @@ class NavigationTest(unittest.TestCase):
             self.assertTrue(run.running, "the program ended while moving between windows")
             with self.step("closing the main window by its frame"):
                 d.close(main)
-                self.assertEqual(run.wait(EXIT_TIMEOUT), 0,
+                self.assertEqual(run.wait(visit.EXIT_TIMEOUT), 0,
                                  f"exit code after closing the main window; log:\n{run.log()}")
 
 
