@@ -78,7 +78,7 @@ struct ShownBox {
 std::optional<QString> loadFailure(PictureBox& box, const QString& path)
 {
     try {
-        pictureloader::load(box, path);
+        box.setPicture(pictureloader::read(path));
         return std::nullopt;
     } catch (const Failure& failure) {
         return QString::fromUtf8(failure.what());
