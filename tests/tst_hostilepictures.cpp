@@ -7,8 +7,10 @@
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
+
+#include "jpegfixtures.h"
+
 #include "support/jpegcorpus.h"
-#include "support/jpegfixtures.h"
 #include "support/repaints.h"
 #include "support/testmain.h"
 

@@ -2,7 +2,9 @@
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "support/jpegfixtures.h"
+
+#include "jpegfixtures.h"
+
 #include "support/repaints.h"
 #include "support/testmain.h"
 
