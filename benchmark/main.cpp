@@ -467,15 +467,15 @@ void measureLoad(Report& report, const QTemporaryDir& root, QSize size)
     const QString catalogPath = "pictures\\photo.jpg"; // as the catalog writes its paths
     const QByteArray nativePath = QFile::encodeName(root.filePath("pictures/photo.jpg"));
     PictureBox box;
-    pictureloader::load(box, catalogPath);
+    box.setPicture(pictureloader::read(catalogPath));
     if (box.picture().size() != size)
         fail("load gave the wrong picture");
-    const auto m = harness::compare(kRepetitions,
-                                    harness::timed([&] { pictureloader::load(box, catalogPath); }),
-                                    harness::timed([&] {
-                                        const FileBytes file = plainRead(nativePath.constData());
-                                        plain::decode(file.bytes.get(), file.size);
-                                    }));
+    const auto m = harness::compare(
+        kRepetitions, harness::timed([&] { box.setPicture(pictureloader::read(catalogPath)); }),
+        harness::timed([&] {
+            const FileBytes file = plainRead(nativePath.constData());
+            plain::decode(file.bytes.get(), file.size);
+        }));
     report.rows.push_back(
         timeRow("load " + sizeText(size) + " from a file", m, "read + plain libjpeg-turbo"));
     report.load = m.ratio();

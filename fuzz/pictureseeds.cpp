@@ -3,7 +3,7 @@
 //
 //     picture_seeds <folder>
 
-#include "support/jpegfixtures.h"
+#include "jpegfixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>

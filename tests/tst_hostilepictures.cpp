@@ -7,8 +7,10 @@
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
+
+#include "jpegfixtures.h"
+
 #include "support/jpegcorpus.h"
-#include "support/jpegfixtures.h"
 #include "support/repaints.h"
 #include "support/testmain.h"
 
@@ -91,7 +93,7 @@ Cost measure(const std::function<void()>& call)
     return cost;
 }
 
-// What a call of jpeg::decode or pictureloader::load came to: no message when it succeeded.
+// What a call of jpeg::decode or pictureloader::read came to: no message when it succeeded.
 std::optional<QString> failureOf(const std::function<void()>& call)
 {
     try {
@@ -258,8 +260,8 @@ void TestHostilePictures::failedLoadKeepsThePicture()
         QVERIFY(jpegfixtures::writeFile(path, specimen.data));
         const qint64 key = box.picture().cacheKey();
         std::optional<QString> failure;
-        const Cost cost =
-            measure([&] { failure = failureOf([&] { pictureloader::load(box, path); }); });
+        const Cost cost = measure(
+            [&] { failure = failureOf([&] { box.setPicture(pictureloader::read(path)); }); });
         CHECK_TIME(specimen, cost);
         CHECK_MEMORY(specimen, cost);
         tally.add(specimen, cost, false);
@@ -274,8 +276,8 @@ void TestHostilePictures::failedLoadKeepsThePicture()
         const Picture decoded = jpeg::decode(specimen.data);
         QVERIFY(jpegfixtures::writeFile(path, specimen.data));
         std::optional<QString> failure;
-        const Cost cost =
-            measure([&] { failure = failureOf([&] { pictureloader::load(box, path); }); });
+        const Cost cost = measure(
+            [&] { failure = failureOf([&] { box.setPicture(pictureloader::read(path)); }); });
         CHECK_TIME(specimen, cost);
         CHECK_MEMORY(specimen, cost);
         tally.add(specimen, cost, true);
@@ -337,7 +339,7 @@ void TestHostilePictures::hugeFileStaysBounded()
 
     std::optional<QString> failure;
     const Cost cost =
-        measure([&] { failure = failureOf([&] { pictureloader::load(box, path); }); });
+        measure([&] { failure = failureOf([&] { box.setPicture(pictureloader::read(path)); }); });
     QCOMPARE(failure.value_or(QStringLiteral("(loaded)")), QLatin1String(jpeg::errorMessage));
     QCOMPARE(box.picture().cacheKey(), key);
     qInfo("%lld ms, %lld MiB", cost.ms, cost.growthKiB / 1024);

@@ -1,6 +1,7 @@
 #include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
-#include "support/jpegfixtures.h"
+
+#include "jpegfixtures.h"
 
 #include <QElapsedTimer>
 #include <QTest>

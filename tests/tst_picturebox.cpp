@@ -1,3 +1,4 @@
+#include "failures/failure.h"
 #include "pictures/drawingrule.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
@@ -90,6 +91,9 @@ private slots:
     void repaintsOnlyWhenThePictureChanges();
     void embeddedPictureIsSharedOnlyWhileShown_data();
     void embeddedPictureIsSharedOnlyWhileShown();
+    void embeddedPictureNoBoxShowsIsLetGo();
+    void failedEmbeddedPictureLeavesTheBox_data();
+    void failedEmbeddedPictureLeavesTheBox();
 };
 
 void TestPictureBox::initTestCase()
@@ -320,6 +324,53 @@ void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown()
     QCOMPARE(second.picture(), decoded);
     QCOMPARE(second.picture().cacheKey() == first.picture().cacheKey(), shared);
     QCOMPARE(second.embeddedPicture(), resource);
+}
+
+// Nothing keeps a picture that no box shows any more: the next box decodes it again.
+void TestPictureBox::embeddedPictureNoBoxShowsIsLetGo()
+{
+    const QString resource = QStringLiteral(":/pictures/moto_c.jpg");
+    qint64 firstKey = 0;
+    {
+        PictureBox first;
+        first.setEmbeddedPicture(resource);
+        firstKey = first.picture().cacheKey();
+    }
+    PictureBox second;
+    second.setEmbeddedPicture(resource);
+    QVERIFY(!second.picture().isNull());
+    QVERIFY(second.picture().cacheKey() != firstKey);
+}
+
+void TestPictureBox::failedEmbeddedPictureLeavesTheBox_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such resource") << ":/pictures/moto_e.jpg"
+                                      << "Embedded picture not found: :/pictures/moto_e.jpg";
+    QTest::newRow("not JPEG data") << ":/icons/window.ico" << jpeg::errorMessage;
+}
+
+void TestPictureBox::failedEmbeddedPictureLeavesTheBox()
+{
+    QFETCH(QString, resource);
+    QFETCH(QString, message);
+    const QString shown = QStringLiteral(":/pictures/moto_b.jpg");
+    PictureBox box;
+    box.setEmbeddedPicture(shown);
+    const qint64 key = box.picture().cacheKey();
+
+    for (int attempt = 0; attempt < 2; ++attempt) { // nothing of a failure is kept either
+        QString failure = QStringLiteral("(shown)");
+        try {
+            box.setEmbeddedPicture(resource);
+        } catch (const Failure& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(failure, message);
+        QCOMPARE(box.picture().cacheKey(), key);
+        QCOMPARE(box.embeddedPicture(), shown);
+    }
 }
 
 EXHIBITION_TEST_MAIN(TestPictureBox)

@@ -2,7 +2,9 @@
 #include "pictures/jpegdecoder.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
-#include "support/jpegfixtures.h"
+
+#include "jpegfixtures.h"
+
 #include "support/repaints.h"
 #include "support/testmain.h"
 
@@ -78,7 +80,7 @@ struct ShownBox {
 std::optional<QString> loadFailure(PictureBox& box, const QString& path)
 {
     try {
-        pictureloader::load(box, path);
+        box.setPicture(pictureloader::read(path));
         return std::nullopt;
     } catch (const Failure& failure) {
         return QString::fromUtf8(failure.what());

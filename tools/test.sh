@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/dependencies.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIRDELON_BUILD_BENCHMARK=ON
 cmake --build "$root/build"
 ctest --test-dir "$root/build" --output-on-failure --timeout 600 -j "$(nproc)" -LE e2e
 # The desktop tests one at a time, after the heavy widget tests: they compare screenshots, and a

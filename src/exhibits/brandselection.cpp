@@ -16,7 +16,7 @@ QString text(std::string_view utf8)
 void pictureStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
 {
     if (exhibit) {
-        pictureloader::load(*row.picture, text(exhibit->photograph));
+        row.picture->setPicture(pictureloader::read(text(exhibit->photograph)));
         row.picture->setAccessibleName(QStringLiteral("Автомобиль ") +
                                        text(catalog::model(*exhibit)));
     } else {

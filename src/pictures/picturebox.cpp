@@ -1,12 +1,9 @@
 #include "pictures/picturebox.h"
 
-#include "failures/failure.h"
 #include "pictures/drawingrule.h"
-#include "pictures/jpegdecoder.h"
+#include "pictures/embeddedpictures.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QFile>
 #include <QPainter>
 
 namespace {
@@ -41,30 +38,8 @@ void PictureBox::clear()
 
 void PictureBox::setEmbeddedPicture(const QString& resourcePath)
 {
-    // Two windows show the same embedded picture: the second shares the first one's pixels.
-    const PictureBox* showing = nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        const auto* box = qobject_cast<const PictureBox*>(widget);
-        if (box && box != this && box->showsEmbeddedPicture(resourcePath)) {
-            showing = box;
-            break;
-        }
-    }
-    if (showing) {
-        setPicture(showing->picture_);
-    } else {
-        QFile resource(resourcePath);
-        if (!resource.open(QIODevice::ReadOnly))
-            throw Failure("Embedded picture not found: " + resourcePath.toStdString());
-        setPicture(jpeg::decode(resource.readAll()));
-    }
+    setPicture(embeddedpictures::picture(resourcePath));
     embeddedPicture_ = resourcePath;
-    embeddedPictureKey_ = picture_.cacheKey();
-}
-
-bool PictureBox::showsEmbeddedPicture(const QString& resourcePath) const
-{
-    return embeddedPicture_ == resourcePath && picture_.cacheKey() == embeddedPictureKey_;
 }
 
 QRect PictureBox::destination() const

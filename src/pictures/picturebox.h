@@ -17,7 +17,8 @@ public:
 
     // A window definition names its picture as a resource holding JPEG data.
     QString embeddedPicture() const { return embeddedPicture_; }
-    // Decodes the named resource; a failure leaves the box as it was.
+    // Shows the named resource, shared with every box that shows it too; a failure leaves the box
+    // as it was.
     void setEmbeddedPicture(const QString& resourcePath);
 
     // The area the picture covers in the box's coordinates (empty without a picture).
@@ -30,10 +31,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Whether the box still shows the named embedded picture as it was set.
-    bool showsEmbeddedPicture(const QString& resourcePath) const;
-
     Picture picture_;
     QString embeddedPicture_;
-    qint64 embeddedPictureKey_ = 0; // the picture's cache key when it was set
 };

@@ -2,7 +2,6 @@
 
 #include "failures/failure.h"
 #include "pictures/jpegdecoder.h"
-#include "pictures/picturebox.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -120,9 +119,7 @@ QString extensionOf(const QString& path)
     return path.mid(dot + 1);
 }
 
-namespace {
-
-Picture readPicture(const QString& path)
+Picture read(const QString& path)
 {
     const QString extension = extensionOf(path);
     OpenFile file(path);
@@ -143,14 +140,6 @@ Picture readPicture(const QString& path)
     if (extension.isEmpty() && !isJpegData(data))
         throw Failure(unknownFormatMessage);
     return data.isEmpty() ? Picture() : jpeg::decode(data);
-}
-
-} // namespace
-
-void load(PictureBox& box, const QString& path)
-{
-    // The file is closed before the box changes, and only after a successful decode.
-    box.setPicture(readPicture(path));
 }
 
 } // namespace pictureloader

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "pictures/picture.h"
 
-class PictureBox;
+#include <QString>
 
 namespace pictureloader {
 
-// Loads a picture file into `box`. The path is as the catalog stores it, with "\" between its
-// parts, and relative paths resolve against the current working directory. On failure a Failure
-// is thrown with one of the messages below and the box keeps what it had. A file of 0 bytes
-// empties the box.
-void load(PictureBox& box, const QString& path);
+// Reads and decodes a picture file, which is closed again when this returns. The path is as the
+// catalog stores it, with "\" between its parts, and relative paths resolve against the current
+// working directory. On failure a Failure is thrown with one of the messages below. A file of
+// 0 bytes gives the empty picture. Nothing is kept: every call reads the file anew.
+Picture read(const QString& path);
 
 // "Unable to open file "<path>"", naming the path as the caller passed it.
 std::string unableToOpenMessage(const QString& path);

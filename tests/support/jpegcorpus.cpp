@@ -1,6 +1,6 @@
 #include "support/jpegcorpus.h"
 
-#include "support/jpegfixtures.h"
+#include "jpegfixtures.h"
 
 #include <QRandomGenerator>
 #include <QSize>

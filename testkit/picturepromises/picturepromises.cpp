@@ -75,7 +75,7 @@ std::string checkUnguarded(QByteArrayView data, PictureBox& box, const QString& 
     const qint64 previousKey = box.picture().cacheKey();
     bool loaded = false;
     try {
-        pictureloader::load(box, path);
+        box.setPicture(pictureloader::read(path));
         loaded = true;
     } catch (const Failure& failure) {
         if (std::string broken = brokenByFailure(failure, "load"); !broken.empty())

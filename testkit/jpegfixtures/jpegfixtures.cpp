@@ -1,4 +1,4 @@
-#include "support/jpegfixtures.h"
+#include "jpegfixtures.h"
 
 #include "jpegwriter.h"
 
