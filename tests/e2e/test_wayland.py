@@ -6,6 +6,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -54,7 +55,8 @@ class Weston:
         self._popen = None
 
     def __enter__(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET")}
+        env = self.d.tool_env()
+        del env["DISPLAY"]
         env["XDG_RUNTIME_DIR"] = self.runtime
         with open(self.log_path, "wb") as log:
             self._popen = subprocess.Popen(
@@ -76,15 +78,23 @@ class Weston:
         return os.path.exists(os.path.join(self.runtime, self.socket))
 
     def __exit__(self, *exc):
-        if self._popen and self._popen.poll() is None:
-            self._popen.terminate()
+        # weston's own clients (its shell, its keyboard) are of its process group and end with it.
+        if self._popen:
+            self._signal_group(signal.SIGTERM)
             try:
                 self._popen.wait(5)
             except subprocess.TimeoutExpired:
-                self._popen.kill()
+                self._signal_group(signal.SIGKILL)
                 self._popen.wait(5)
+            self._signal_group(signal.SIGKILL)
         shutil.rmtree(self.runtime, ignore_errors=True)
         return False
+
+    def _signal_group(self, number):
+        try:
+            os.killpg(self._popen.pid, number)
+        except (ProcessLookupError, PermissionError):
+            pass
 
     def session(self):
         """What a program gets from a Wayland session on this compositor; QT_QPA_PLATFORM unset,
@@ -147,6 +157,7 @@ class WaylandSessionTest(visit.VisitTestCase):
                 shown = desktop.poll(opened, what="a Wayland toplevel given a buffer")
             self.assertEqual(shown, [exhibits.MAIN])
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()[-3000:]}")
+
 
 if __name__ == "__main__":
     unittest.main()
