@@ -18,7 +18,8 @@ import visit
 # The Qt platform plugin for Wayland, and weston's backend that needs no screen or seat.
 _QT_WAYLAND_PLUGINS = ("/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so",
                        "/usr/lib/qt6/plugins/platforms/libqwayland-*.so")
-_HEADLESS_BACKENDS = ("/usr/lib/*/libweston-*/headless-backend.so", "/usr/lib/libweston-*/headless-backend.so")
+_HEADLESS_BACKENDS = ("/usr/lib/*/libweston-*/headless-backend.so",
+                      "/usr/lib/libweston-*/headless-backend.so")
 
 
 def _missing():
@@ -60,8 +61,7 @@ class Weston:
         env["XDG_RUNTIME_DIR"] = self.runtime
         with open(self.log_path, "wb") as log:
             self._popen = subprocess.Popen(
-                ["weston", "--backend=headless-backend.so", f"--socket={self.socket}", "--idle-time=0",
-                 f"--log={self.log_path}"],
+                ["weston", "--backend=headless-backend.so", f"--socket={self.socket}", "--idle-time=0"],
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                 start_new_session=True)
         try:
@@ -105,7 +105,8 @@ class Weston:
 
 # What the client's protocol log says: a toplevel made for a surface, a title given to it, a buffer
 # attached to a surface.
-_TOPLEVEL_SURFACE = re.compile(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
+_TOPLEVEL_SURFACE = re.compile(
+    r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
 _TOPLEVEL = re.compile(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
 _TITLE = re.compile(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)')
 _ATTACH = re.compile(r"-> wl_surface@(\d+)\.attach\(wl_buffer@\d+,")
