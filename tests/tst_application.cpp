@@ -47,7 +47,8 @@ void ApplicationTest::toolkitArguments_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList alone{"virdelon"};
-    const QStringList throughX11{"virdelon", "-platform", "xcb"};
+    // X11 first; Wayland where the X server does not answer.
+    const QStringList throughX11{"virdelon", "-platform", "xcb;wayland"};
 
     QTest::newRow("X11 session") << QByteArray("x11") << QByteArray() << QByteArray(":0")
                                  << QByteArray() << alone;

@@ -4,6 +4,7 @@
 #include "support/testmain.h"
 #include "windowframe/windowframe.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -72,6 +73,7 @@ void FailureReportTest::boxIsTheErrorBoxOfTheApplication()
         QVERIFY(box->informativeText().isEmpty());
         QCOMPARE(box->parentWidget(), &window);
         QVERIFY(box->isModal());
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->role(), QAccessible::AlertMessage);
 
         const QList<QAbstractButton*> buttons = box->buttons();
         QCOMPARE(buttons.size(), 2);

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,8 @@ private slots:
     void mainWindowTabOrder();
     void picturesAreNamedForScreenReaders_data();
     void picturesAreNamedForScreenReaders();
+    void windowsAreFramesToScreenReaders_data();
+    void windowsAreFramesToScreenReaders();
     void textLabelsSizeThemselves();
     void resizingMovesNoControl();
     void navigation_data();
@@ -268,6 +271,37 @@ void WindowsTest::picturesAreNamedForScreenReaders()
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Graphic);
     QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+void WindowsTest::windowsAreFramesToScreenReaders_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+
+    const std::pair<const char*, const char*> windows[] = {
+        {"TFormMAIN", "Вирделон"},
+        {"TFormGER", "Автомобили Германии"},
+        {"TFormITUK", "Автомобили Италии и Великобритании"},
+        {"TFormFRA", "Автомобили Франции"},
+        {"TFormUSA", "Автомобили США"},
+        {"TFormUSSA", "Автомобили СССР"},
+        {"TFormMOTO", "Мотоциклы"}};
+    for (const auto& [window, caption] : windows)
+        QTest::newRow(window) << QString::fromLatin1(window) << QString::fromUtf8(caption);
+}
+
+void WindowsTest::windowsAreFramesToScreenReaders()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+
+    QWidget* form = windowByClass(*windows_, window);
+    QVERIFY(form);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
+    QVERIFY(accessible);
+    // A screen reader takes the title it speaks from the window around the focus.
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), caption);
 }
 
 void WindowsTest::textLabelsSizeThemselves()

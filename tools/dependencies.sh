@@ -22,6 +22,8 @@ packages=(
     dpkg-dev debhelper lintian
     # the formatting check (tools/format-check.sh)
     clang-format
+    # the Wayland session test: a headless compositor and Qt's Wayland platform
+    weston qt6-wayland
 )
 
 missing=()

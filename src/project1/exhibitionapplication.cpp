@@ -3,6 +3,7 @@
 #include "failures/eventguard.h"
 #include "pictures/picturebox.h"
 #include "project1/toolkitarguments.h"
+#include "windowframe/windowframe.h"
 
 #include <QIcon>
 
@@ -39,6 +40,7 @@ ExhibitionApplication::ExhibitionApplication(ToolkitArguments& arguments)
     // The run ends when the main window is closed, not when the last window disappears.
     setQuitOnLastWindowClosed(false);
     PictureBox::exposeToAccessibility();
+    windowframe::exposeToAccessibility();
 }
 
 bool ExhibitionApplication::notify(QObject* receiver, QEvent* event)

@@ -22,6 +22,6 @@ ToolkitArguments::ToolkitArguments(const QByteArray& programName, const DesktopS
     values_[count_++] = programName_.data();
     if (session.runsThroughX11()) {
         values_[count_++] = platformOption_.data();
-        values_[count_++] = x11Platform_.data();
+        values_[count_++] = x11ThenWayland_.data();
     }
 }

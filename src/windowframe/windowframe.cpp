@@ -3,6 +3,7 @@
 #include "controls/textlabel.h"
 #include "failures/failurereport.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
@@ -88,6 +89,26 @@ void closeReturnsToMainWindow(QWidget* window)
         event->ignore();
         returnToMainWindow(window);
     });
+}
+
+namespace {
+
+// The toolkit describes a widget by the most derived class it knows; a window that is a plain
+// widget reaches the class QWidget and would be a mere client area, which screen readers do not
+// take for a window.
+QAccessibleInterface* accessibleWindow(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
+void exposeToAccessibility()
+{
+    QAccessible::installFactory(accessibleWindow);
 }
 
 } // namespace windowframe

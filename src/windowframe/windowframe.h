@@ -33,6 +33,10 @@ void returnToMainWindow(QWidget* window);
 // without a window of the exhibition on screen.
 void closeReturnsToMainWindow(QWidget* window);
 
+// Lets screen readers see every window as a frame named by its caption: the window around the
+// focus, whose title they speak. Call once the application exists.
+void exposeToAccessibility();
+
 // Binds a push button's click to a handler of its window, under the event guard.
 template <typename Window>
 void bindClick(QAbstractButton* button, Window* window, void (Window::*handler)())

@@ -183,6 +183,21 @@ class AccessibilityTest(visit.VisitTestCase):
             pass
         self.fail(f"{name}: {_difference(last[0], expected)}")
 
+    def expect_frame(self, caption):
+        """The application shows one window, a frame named by its caption: a screen reader takes
+        the title it speaks from the frame around the focus."""
+        last = []
+
+        def alone():
+            last[:] = [(w.getRoleName(), w.name) for w in _children(self.application) if _showing(w)]
+            return last == [("frame", caption)]
+        try:
+            desktop.poll(alone, what=f"the frame {caption!r} alone")
+            return
+        except TimeoutError:
+            pass
+        self.fail(f"showing windows (role, name): {last}, wanted only the frame {caption!r}")
+
     def focused(self, caption):
         return [c.name for c in _children(self.window(caption))
                 if c.getState().contains(pyatspi.STATE_FOCUSED)]
@@ -191,6 +206,7 @@ class AccessibilityTest(visit.VisitTestCase):
         d = self.desktop
         _, main = self.start(d.make_dir("cwd"))
         with self.subTest(window=exhibits.MAIN):
+            self.expect_frame(exhibits.MAIN)
             self.expect_controls(exhibits.MAIN, _expected_main(), "main window")
             self.assertEqual(self.focused(exhibits.MAIN), [exhibits.TAB_ORDERS[exhibits.MAIN][0]])
         others = [(c.caption, _expected_category(c)) for c in exhibits.CATEGORIES]
@@ -199,6 +215,7 @@ class AccessibilityTest(visit.VisitTestCase):
             with self.subTest(window=caption):
                 window = self.open_from_main(d, main, caption)
                 try:
+                    self.expect_frame(caption)
                     self.expect_controls(caption, expected, caption)
                     # The first time a window is shown, its first button has the focus.
                     self.assertEqual(self.focused(caption), [exhibits.TAB_ORDERS[caption][0]])
@@ -265,11 +282,13 @@ class AccessibilityTest(visit.VisitTestCase):
                     with self.step("the failure box"):
                         box_id = d.wait_window(exhibits.FAILURE_TITLE)
                     box = self.window(exhibits.FAILURE_TITLE)
+                    role = box.getRoleName()
                     texts = [c.name for c in _children(box) if _role(c) == "label"]
                     buttons = [b.name for b in pyatspi.findAllDescendants(box, lambda a: _role(a) == "button")]
                     d.key(box_id, "Return")
                     with self.step("the failure box answered"):
                         d.wait_visible_windows([category.caption])
+                    self.assertEqual(role, "alert")
                     message = f'Unable to open file "{brand.rows[0].photograph}".'
                     self.assertEqual(len(texts), 1, texts)
                     self.assertTrue(texts[0].startswith(message + "\r\n"),
