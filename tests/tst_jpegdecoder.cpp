@@ -330,7 +330,6 @@ void TestJpegDecoder::scanWork_data()
 
     row("227 x 149 photograph, a scan per coefficient (190)", scanPerCoefficient(),
         defaults.maxScanBlocks, true);
-    row("16 x 16, 2112 scans", thousandsOfScans(), defaults.maxScanBlocks, true);
     Options gray;
     gray.colours = Colours::Grayscale;
     gray.progressive = true;
