@@ -1,5 +1,7 @@
 #include "libjpegfeedback.h"
 
+#include "pictures/jpegdecoder.h"
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio> // jpeglib.h needs FILE
@@ -27,6 +29,7 @@ struct Observer {
 
 struct ScanLimit {
     jpeg_progress_mgr pub; // first, so that cinfo->progress can be cast back
+    jpeg::ScanWork work;
 };
 
 void bump(int index)
@@ -52,7 +55,8 @@ void ignoreOutput(j_common_ptr) {}
 // The decoder's own limit, so that this never takes longer than the decode it shadows.
 void limitScans(j_common_ptr cinfo)
 {
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > 100)
+    auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
+    if (!jpeg::chargeScans(limit->work, *reinterpret_cast<j_decompress_ptr>(cinfo)))
         noteError(cinfo);
 }
 

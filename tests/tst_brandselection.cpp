@@ -169,7 +169,8 @@ private:
 
 void BrandSelectionTest::initTestCase()
 {
-    // Every photograph a size of its own, so that a row's picture tells which file it shows.
+    // Every photograph a size of its own, so that a row's picture tells which file it shows; every
+    // other one progressive with a scan per coefficient (190 scans), which must load like the rest.
     int index = 0;
     for (const catalog::Entry& entry : catalog::entries()) {
         for (const auto& exhibit : entry.rows) {
@@ -180,7 +181,8 @@ void BrandSelectionTest::initTestCase()
             const QSize size(16 + index, 8 + index % 5);
             ++index;
             photographSizes_.insert(path, size);
-            photographs_.insert(path, jpegfixtures::encodePattern({}, size));
+            photographs_.insert(path, index % 2 ? jpegfixtures::scanPerCoefficient(size)
+                                                : jpegfixtures::encodePattern({}, size));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "jpegfixtures.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTest>
 
 #include <cstdlib>
@@ -55,6 +56,8 @@ Made make(const Options& options, QSize size = QSize(61, 43))
     }
 
 constexpr qint64 kQuickMs = 2000; // generous: the hostile cases take milliseconds
+// A scan bomb fails once it has spent the budget, about a second here; the bound is generous.
+constexpr qint64 kBombMs = 5000;
 
 } // namespace
 
@@ -66,8 +69,8 @@ private slots:
     void decodes();
     void fails_data();
     void fails();
-    void thousandsOfScansAreValidBeyondTheLimit();
-    void scanLimitIsInclusive();
+    void scanWork_data();
+    void scanWork();
     void pixelByteLimitIsInclusive();
 };
 
@@ -125,6 +128,26 @@ void TestJpegDecoder::fixturesAreWhatTheyClaim()
     script.scans = spectralScript(3, 101);
     QCOMPARE(scanCount(encodePattern(script)), 101);
     QCOMPARE(scanCount(thousandsOfScans()), 2112);
+    // One DC scan of all three components, then every AC coefficient of every component once,
+    // in a scan of its own.
+    const QByteArray perCoefficient = scanPerCoefficient();
+    QCOMPARE(frame(perCoefficient).marker, 0xC2);
+    QCOMPARE(QSize(frame(perCoefficient).width, frame(perCoefficient).height), QSize(227, 149));
+    QSet<QPair<int, int>> sent; // component id and coefficient of each AC scan
+    for (const Marker& marker : markers(perCoefficient)) {
+        if (marker.code != 0xDA)
+            continue;
+        const auto at = [&](qsizetype offset) { return int(quint8(perCoefficient[offset])); };
+        const int components = at(marker.offset + 4);
+        const qsizetype spectral = marker.offset + 5 + 2 * components;
+        QCOMPARE(at(spectral), at(spectral + 1)); // Ss = Se: one coefficient
+        if (at(spectral) == 0)
+            QCOMPARE(components, 3);
+        else
+            sent.insert({at(marker.offset + 5), at(spectral)});
+    }
+    QCOMPARE(sent.size(), 3 * 63);
+    QCOMPARE(scanCount(perCoefficient), 190);
 
     const QByteArray huge = hugeHeader();
     QCOMPARE(frame(huge).width, 65500);
@@ -165,7 +188,11 @@ void TestJpegDecoder::decodes_data()
     add("arithmetic progressive", make(arithmetic));
     Options script;
     script.scans = spectralScript(3, 100);
-    add("100 scans (the limit)", make(script));
+    add("100 scans", make(script));
+    script.scans = spectralScript(3, 101);
+    add("101 scans", make(script));
+    script.scans = completeSuccessiveApproximationScript(3);
+    add("2112 scans, every bit of every coefficient on its own", make(script));
     Options low;
     low.quality = 25;
     add("quality 25", make(low), 12.0);
@@ -260,10 +287,6 @@ void TestJpegDecoder::fails_data()
     QTest::newRow("text data") << QByteArray("This is not a picture.\r\n");
     QTest::newRow("empty data") << QByteArray();
     QTest::newRow("SOI then text") << QByteArray("\xFF\xD8 not a JPEG after all", 24);
-    Options script;
-    script.scans = spectralScript(3, 101);
-    QTest::newRow("101 scans") << encodePattern(script);
-    QTest::newRow("thousands of scans") << thousandsOfScans();
     QTest::newRow("header claiming 65500 x 65500") << hugeHeader();
     QTest::newRow("header claiming 65500 x 65500, progressive")
         << withDimensions(simple, 65500, 65500);
@@ -286,38 +309,96 @@ void TestJpegDecoder::fails()
     QVERIFY2(timer.elapsed() < kQuickMs, qPrintable(QString::number(timer.elapsed())));
 }
 
-// The file with thousands of scans is valid JPEG: only the limit rejects it.
-void TestJpegDecoder::thousandsOfScansAreValidBeyondTheLimit()
+// Scans are charged by the blocks they go over, so a small photograph may have many and a file
+// claiming a large frame few. The exact budgets count each scan's blocks (for a scan of one
+// component those of that component, for an interleaved scan its MCUs' blocks) and the fixed
+// charge for each scan.
+void TestJpegDecoder::scanWork_data()
 {
-    const QImage source = pattern(QSize(16, 16));
-    jpeg::DecodeLimits unlimited;
-    unlimited.maxScans = 1 << 20;
-    DECODE(picture, thousandsOfScans(QSize(16, 16)), unlimited);
-    QCOMPARE(picture.size(), QSize(16, 16));
-    const double error = meanError(picture, source, source.rect());
-    QVERIFY2(error <= 8.0, qPrintable(QString::number(error)));
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<bool>("decodes");
+
+    const jpeg::DecodeLimits defaults;
+    const qint64 start = defaults.scanStartBlocks;
+    const auto row = [](const char* name, const QByteArray& data, qint64 budget, bool decodes) {
+        QTest::newRow(name) << data << budget << decodes;
+    };
+    const auto around = [&row](const char* name, const QByteArray& data, qint64 work) {
+        row(qPrintable(QStringLiteral("%1, budget just enough").arg(name)), data, work, true);
+        row(qPrintable(QStringLiteral("%1, a block short").arg(name)), data, work - 1, false);
+    };
+
+    row("227 x 149 photograph, a scan per coefficient (190)", scanPerCoefficient(),
+        defaults.maxScanBlocks, true);
+    Options gray;
+    gray.colours = Colours::Grayscale;
+    gray.progressive = true;
+    const QByteArray tiny = encodePattern(gray, QSize(8, 8)); // 6 scans of its one block
+    // Each scan costs at least its fixed charge, which bounds a flood of scans of a few blocks.
+    const auto scansOfOneBlock = [&](qint64 scans) {
+        return withLastScanRepeated(tiny, int(scans - scanCount(tiny)));
+    };
+    const qint64 mostOfOneBlock = defaults.maxScanBlocks / (1 + start);
+    row("8 x 8, the most scans its budget allows", scansOfOneBlock(mostOfOneBlock),
+        defaults.maxScanBlocks, true);
+    row("8 x 8, a scan more", scansOfOneBlock(mostOfOneBlock + 1), defaults.maxScanBlocks, false);
+
+    // 61 x 43 in 4:2:0: 8 x 6 luma blocks, 4 x 3 of each chroma component and 4 x 3 MCUs of 6.
+    Options spectral;
+    spectral.scans = spectralScript(3, 20); // DC of all; 7 bands of luma, 6 of each chroma
+    around("61 x 43, 20 scans", encodePattern(spectral), 72 + 7 * 48 + 12 * 6 * 2 + 20 * start);
+    Options sequential; // sequential files of several scans pay alike
+    sequential.scans = {{{0}, 0, 63}, {{1, 2}, 0, 63}};
+    around("61 x 43 sequential, luma then both chroma", encodePattern(sequential),
+           48 + 12 * 2 + 2 * start);
+    Options perComponent; // a scan of one component goes over that component's blocks alone
+    perComponent.sampling = Sampling::S444;
+    perComponent.scans = {{{0, 1, 2}, 0, 0}, {{0}, 1, 63}, {{1}, 1, 63}, {{2}, 1, 63}};
+    around("61 x 43 4:4:4, DC of all then AC of each", encodePattern(perComponent),
+           3 * 48 + 3 * 48 + 4 * start);
+
+    // A bomb: the first hundred or so scans each go over a million blocks, then the budget is
+    // spent and the decode fails.
+    Options progressive;
+    progressive.progressive = true;
+    row("3000 scans claiming 8192 x 8192",
+        withDimensions(withLastScanRepeated(encodePattern(progressive, QSize(16, 16)), 2990), 8192,
+                       8192),
+        defaults.maxScanBlocks, false);
 }
 
-void TestJpegDecoder::scanLimitIsInclusive()
+void TestJpegDecoder::scanWork()
 {
-    Options script;
-    script.scans = spectralScript(3, 20);
-    const QByteArray twenty = encodePattern(script);
-    DECODE(picture, twenty, {20, 256LL << 20});
-    QCOMPARE(picture.size(), QSize(61, 43));
-    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(twenty, {19, 256LL << 20}));
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, budget);
+    QFETCH(bool, decodes);
+
+    jpeg::DecodeLimits limits;
+    limits.maxScanBlocks = budget;
+    QElapsedTimer timer;
+    timer.start();
+    if (decodes) {
+        DECODE(picture, data, limits);
+        QCOMPARE(picture, referenceDecode(data)); // pixel for pixel what libjpeg makes of it
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(data, limits));
+    QVERIFY2(timer.elapsed() < kBombMs, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestJpegDecoder::pixelByteLimitIsInclusive()
 {
     const QByteArray data = encodePattern({}, QSize(64, 32));
-    DECODE(picture, data, {100, 64 * 32 * 4});
+    jpeg::DecodeLimits limits;
+    limits.maxPixelBytes = 64 * 32 * 4;
+    DECODE(picture, data, limits);
     QCOMPARE(picture.size(), QSize(64, 32));
-    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(data, {100, 64 * 32 * 4 - 1}));
+    limits.maxPixelBytes -= 1;
+    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(data, limits));
     Options cmyk;
     cmyk.colours = Colours::CmykAdobe;
-    QVERIFY_THROWS_EXCEPTION(
-        Failure, jpeg::decode(encodePattern(cmyk, QSize(64, 32)), {100, 64 * 32 * 4 - 1}));
+    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(encodePattern(cmyk, QSize(64, 32)), limits));
 }
 
 QTEST_GUILESS_MAIN(TestJpegDecoder)

@@ -235,8 +235,12 @@ void TestPictureLoader::loads_data()
           encodePattern(progressive, QSize(160, 120)), QSize(160, 120));
     fails("header claiming 65500 x 65500", "auto\\bmw\\2.jpg", "auto/bmw/2.jpg", hugeHeader(),
           jpegError);
-    fails("thousands of scans", "auto\\bmw\\2.jpg", "auto/bmw/2.jpg", thousandsOfScans(),
-          jpegError);
+    loads("a scan per coefficient", "auto\\bmw\\2.jpg", "auto/bmw/2.jpg", scanPerCoefficient(),
+          QSize(227, 149));
+    loads("thousands of scans", "auto\\bmw\\2.jpg", "auto/bmw/2.jpg", thousandsOfScans(),
+          QSize(16, 16));
+    fails("thousands of scans claiming 8192 x 8192", "auto\\bmw\\2.jpg", "auto/bmw/2.jpg",
+          withDimensions(thousandsOfScans(), 8192, 8192), jpegError);
 }
 
 void TestPictureLoader::loads()

@@ -21,7 +21,7 @@ struct ErrorManager {
 
 struct ProgressMonitor {
     jpeg_progress_mgr pub; // first, so that cinfo->progress can be cast back
-    int maxScans;
+    ScanWork work;
 };
 
 // Where the decoded pixels go: the caller allocates the rows once the size is known.
@@ -39,10 +39,12 @@ struct PixelTarget {
 void ignoreMessage(j_common_ptr, int) {}
 void ignoreOutput(j_common_ptr) {}
 
-void checkScanCount(j_common_ptr cinfo)
+// libjpeg calls the monitor before it reads each row of MCUs, so a scan is charged before any
+// of its data is decoded.
+void checkScanWork(j_common_ptr cinfo)
 {
-    const auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > monitor->maxScans)
+    auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+    if (!chargeScans(monitor->work, *reinterpret_cast<j_decompress_ptr>(cinfo)))
         failDecode(cinfo);
 }
 
@@ -89,8 +91,8 @@ bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimit
     errors.pub.error_exit = failDecode;
     errors.pub.emit_message = ignoreMessage;
     errors.pub.output_message = ignoreOutput;
-    progress.pub.progress_monitor = checkScanCount;
-    progress.maxScans = limits.maxScans;
+    progress.pub.progress_monitor = checkScanWork;
+    progress.work = {limits.maxScanBlocks, limits.scanStartBlocks, 0, 0};
 
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&cinfo);
@@ -165,6 +167,20 @@ unsigned char* allocatePicture(void* context, JDIMENSION width, JDIMENSION heigh
 }
 
 } // namespace
+
+bool chargeScans(ScanWork& work, const jpeg_decompress_struct& cinfo)
+{
+    const int started = cinfo.input_scan_number - work.scansCounted;
+    if (started <= 0)
+        return work.blocks <= work.budget;
+    // The blocks of the scan now begun (for a scan of one component an MCU is one block); any
+    // scan between it and the last one counted, which libjpeg never lets pass unseen, at as much.
+    const std::int64_t blocks =
+        std::int64_t(cinfo.MCUs_per_row) * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
+    work.blocks += started * (blocks + work.perScan);
+    work.scansCounted = cinfo.input_scan_number;
+    return work.blocks <= work.budget;
+}
 
 Picture decode(QByteArrayView data, const DecodeLimits& limits)
 {

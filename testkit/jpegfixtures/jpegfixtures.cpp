@@ -296,6 +296,13 @@ QByteArray thousandsOfScans(QSize size)
     return encodePattern(options, size);
 }
 
+QByteArray scanPerCoefficient(QSize size)
+{
+    Options options;
+    options.scans = spectralScript(3, 1 + 63 * 3);
+    return encodePattern(options, size);
+}
+
 QList<Marker> markers(QByteArrayView jpeg)
 {
     QList<Marker> found;
@@ -415,6 +422,25 @@ QByteArray withDimensions(QByteArrayView jpeg, quint16 width, quint16 height)
     patched[offset + 7] = char(width >> 8);
     patched[offset + 8] = char(width & 0xFF);
     return patched;
+}
+
+QByteArray withLastScanRepeated(QByteArrayView jpeg, int times)
+{
+    const qsizetype lastScan = [&] {
+        qsizetype offset = -1;
+        for (const Marker& marker : markers(jpeg))
+            if (marker.code == 0xDA)
+                offset = marker.offset;
+        return offset;
+    }();
+    const qsizetype end = jpeg.size() - 2; // the EOI
+    const QByteArrayView scan = jpeg.sliced(lastScan, end - lastScan);
+    QByteArray data = jpeg.first(end).toByteArray();
+    data.reserve(jpeg.size() + scan.size() * times);
+    for (int i = 0; i < times; ++i)
+        data.append(scan);
+    data.append(jpeg.sliced(end));
+    return data;
 }
 
 QByteArray withSampling(QByteArrayView jpeg, int horizontal, int vertical)

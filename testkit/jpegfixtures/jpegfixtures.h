@@ -70,6 +70,10 @@ QList<Scan> completeSuccessiveApproximationScript(int components);
 
 // A valid progressive file with thousands of scans (the complete script on a colour pattern).
 QByteArray thousandsOfScans(QSize size = QSize(16, 16));
+// A valid progressive colour photograph of 190 scans, as libjpeg writes it when told to send
+// every coefficient on its own: one DC scan of all three components, then each AC coefficient
+// of each component in a scan of its own (the spectral script with 1 + 63 * 3 scans).
+QByteArray scanPerCoefficient(QSize size = QSize(227, 149));
 // The number of scans (SOS markers) in the file.
 int scanCount(QByteArrayView jpeg);
 
@@ -105,6 +109,9 @@ QByteArray truncated(QByteArrayView data, qsizetype length);
 QByteArray withDimensions(QByteArrayView jpeg, quint16 width, quint16 height);
 // The same file with the SOF giving every component these sampling factors.
 QByteArray withSampling(QByteArrayView jpeg, int horizontal, int vertical);
+// The same file with its last scan (SOS segment and data) repeated `times` more times before
+// EOI.
+QByteArray withLastScanRepeated(QByteArrayView jpeg, int times);
 // A small baseline file whose header claims 65500 x 65500 pixels.
 QByteArray hugeHeader();
 

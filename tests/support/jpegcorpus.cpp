@@ -138,26 +138,6 @@ QByteArray withSegmentsAfterStart(QByteArrayView jpeg, QByteArrayView segment, i
     return data;
 }
 
-// `jpeg` with its last scan (SOS segment and data) repeated `times` more times before EOI.
-QByteArray withLastScanRepeated(QByteArrayView jpeg, int times)
-{
-    const qsizetype lastScan = [&] {
-        qsizetype offset = -1;
-        for (const Marker& marker : markers(jpeg))
-            if (marker.code == 0xDA)
-                offset = marker.offset;
-        return offset;
-    }();
-    const qsizetype end = jpeg.size() - 2; // the EOI
-    const QByteArrayView scan = jpeg.sliced(lastScan, end - lastScan);
-    QByteArray data = jpeg.first(end).toByteArray();
-    data.reserve(jpeg.size() + scan.size() * times);
-    for (int i = 0; i < times; ++i)
-        data.append(scan);
-    data.append(jpeg.sliced(end));
-    return data;
-}
-
 } // namespace
 
 QList<Source> sources()
@@ -441,7 +421,8 @@ QList<Specimen> floods()
     add(QStringLiteral("2112 scans claiming 8192 x 8192"),
         withDimensions(thousandsOfScans(QSize(16, 16)), 8192, 8192));
 
-    // The most scans the decoder takes, each over every block of the largest picture it takes.
+    // A hundred scans and more, each over every block of the largest picture the decoder takes:
+    // the work of the scans decides, not their number.
     Options limit;
     limit.scans = spectralScript(3, 100);
     const QByteArray hundred = encodePattern(limit, QSize(16, 16));
@@ -456,6 +437,8 @@ QList<Specimen> floods()
     add(QStringLiteral("last scan repeated 10000 times"), withLastScanRepeated(simple, 10000));
     add(QStringLiteral("last scan repeated 90 times claiming 8192 x 8192"),
         withDimensions(withLastScanRepeated(simple, 90), 8192, 8192));
+    add(QStringLiteral("3000 scans claiming 8192 x 8192"),
+        withDimensions(withLastScanRepeated(simple, 3000 - scanCount(simple)), 8192, 8192));
     Options arithmetic = progressive;
     arithmetic.arithmetic = true;
     add(QStringLiteral("arithmetic, last scan repeated 10000 times"),
@@ -504,7 +487,8 @@ QList<Specimen> wholeImageBuffers()
         options.progressive = true;
         files.append({QStringLiteral("progressive %1").arg(layout.name),
                       withDimensions(encodePattern(options, QSize(16, 16)), 8192, 8192)});
-        // As many scans as the decoder takes, each going over every block of its component.
+        // A hundred scans (64 for the one component), each going over every block of its
+        // component: for four components close to the whole budget of the scans' work.
         options.scans =
             spectralScript(layout.components, std::min(100, 1 + 63 * layout.components));
         files.append({QStringLiteral("%1 scans, %2").arg(options.scans.size()).arg(layout.name),
