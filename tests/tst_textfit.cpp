@@ -292,6 +292,8 @@ private slots:
     void textsThatFitKeepTheDefaultFont();
     void desktopFontChangeRefits_data();
     void desktopFontChangeRefits();
+    void sizeChoice_data();
+    void sizeChoice();
     void labelFit_data();
     void labelFit();
     void captionFit_data();
@@ -384,6 +386,39 @@ void TextFitTest::desktopFontChangeRefits()
     verifyNone(problems);
 }
 
+void TextFitTest::sizeChoice_data()
+{
+    QTest::addColumn<int>("asked");
+    // The largest pixel size at which the text fits its room, 0 when none does.
+    QTest::addColumn<int>("largestThatFits");
+    // 0 when the font is left as asked.
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("fits as asked") << 12 << 12 << 0;
+    QTest::newRow("fits with room to spare") << 12 << 30 << 0;
+    QTest::newRow("one size smaller fits") << 12 << 11 << 11;
+    QTest::newRow("a heading much smaller") << 40 << 27 << 27;
+    QTest::newRow("fits at the smallest size") << 12 << 7 << 7;
+    QTest::newRow("fits at no size") << 12 << 0 << 7;
+    QTest::newRow("fits only below the smallest size") << 12 << 6 << 7;
+    QTest::newRow("one above the smallest, fits at no size") << 8 << 0 << 7;
+    QTest::newRow("asked at the smallest size, fits at no size") << 7 << 0 << 0;
+    QTest::newRow("asked below the smallest size, fits at no size") << 6 << 0 << 0;
+}
+
+void TextFitTest::sizeChoice()
+{
+    QFETCH(int, asked);
+    QFETCH(int, largestThatFits);
+    QFETCH(int, chosen);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(asked);
+
+    const auto fits = [&](const QFont& candidate) {
+        return QFontInfo(candidate).pixelSize() <= largestThatFits;
+    };
+    QCOMPARE(fontfit::smallerPixelSize(font, fits).value_or(0), chosen);
+}
+
 void TextFitTest::labelFit_data()
 {
     QTest::addColumn<QString>("text");
@@ -397,6 +432,8 @@ void TextFitTest::labelFit_data()
     QTest::newRow("only the second line is long")
         << "Автомобили\r\n" + longLine << 40 << Outcome::Smaller;
     QTest::newRow("too long at any size") << longLine.repeated(8) << 0 << Outcome::Smallest;
+    QTest::newRow("too long at any size, asked below the smallest size")
+        << longLine.repeated(8) << fontfit::smallestPixelSize - 1 << Outcome::Kept;
 }
 
 void TextFitTest::labelFit()

@@ -11,10 +11,11 @@ namespace fontfit {
 
 std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits)
 {
-    if (fits(font))
+    const int asked = QFontInfo(font).pixelSize();
+    if (asked <= smallestPixelSize || fits(font))
         return std::nullopt;
     QFont smaller = font;
-    for (int pixels = QFontInfo(font).pixelSize() - 1; pixels > smallestPixelSize; --pixels) {
+    for (int pixels = asked - 1; pixels > smallestPixelSize; --pixels) {
         smaller.setPixelSize(pixels);
         if (fits(smaller))
             return pixels;

@@ -12,14 +12,15 @@ class QWidget;
 namespace fontfit {
 
 // Below this a text is no longer readable; a text that does not fit even at this size is drawn
-// at it all the same.
+// at it all the same. A font asked for at this size or below is never changed.
 inline constexpr int smallestPixelSize = 7;
 
 // Whether the text, drawn in this font, fits its room.
 using Fits = std::function<bool(const QFont&)>;
 
-// Nothing when the text fits in `font` as it is; otherwise the largest whole pixel size of the
-// same face at which it fits, and smallestPixelSize when none does.
+// Nothing when the text fits in `font` as it is, or when `font` is no larger than
+// smallestPixelSize; otherwise the largest whole pixel size of the same face at which it fits,
+// and smallestPixelSize when none does.
 std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits);
 
 // Gives the widget `requested` when its text fits in it, and otherwise the same face at the
