@@ -272,6 +272,56 @@ void addDesktopFonts()
     QTest::newRow("narrow: DejaVu Sans Condensed 7") << DesktopFont{"DejaVu Sans Condensed", 7};
 }
 
+// Changes of the desktop font while the program runs.
+void addDesktopFontChanges()
+{
+    QTest::addColumn<DesktopFont>("atStart");
+    QTest::addColumn<DesktopFont>("changedTo");
+    QTest::newRow("narrow to GNOME")
+        << DesktopFont{"DejaVu Sans Condensed", 7} << DesktopFont{"Cantarell", 11};
+    QTest::newRow("GNOME to KDE Plasma")
+        << DesktopFont{"Cantarell", 11} << DesktopFont{"Noto Sans", 10};
+    QTest::newRow("larger size, same face")
+        << DesktopFont{"DejaVu Sans", 9} << DesktopFont{"DejaVu Sans", 12};
+    QTest::newRow("smaller size, same face")
+        << DesktopFont{"DejaVu Sans Mono", 14} << DesktopFont{"DejaVu Sans Mono", 8};
+    QTest::newRow("wide to narrow")
+        << DesktopFont{"DejaVu Sans Mono", 14} << DesktopFont{"DejaVu Sans Condensed", 7};
+}
+
+// The desktop hands the program a new font; the widgets hear of it through the event loop.
+void changeDesktopFont(const DesktopFont& setting)
+{
+    QApplication::setFont(fontOf(setting));
+    QCoreApplication::processEvents();
+}
+
+// Every push button and text label of the windows, shown or not, with its text, its font and
+// where it lies: one line each, window by window in creation order.
+QStringList textsOf(const ExhibitionWindows& windows)
+{
+    QStringList lines;
+    for (QWidget* window : windows.windows()) {
+        windowframe::show(window);
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QPushButton*>(control) && !qobject_cast<TextLabel*>(control))
+                continue;
+            const QRect place = control->geometry();
+            lines << QStringLiteral("%1 %2 \"%3\"%4: %5 at %6,%7 %8x%9")
+                         .arg(window->metaObject()->className(), control->objectName(),
+                              textOf(control),
+                              control->isVisible() ? QString() : QStringLiteral(" (hidden)"),
+                              control->font().toString())
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height());
+        }
+        window->hide();
+    }
+    return lines;
+}
+
 // What a fit leaves: the font as asked, a smaller size of its face, or the smallest size.
 enum class Outcome { Kept, Smaller, Smallest };
 
@@ -292,6 +342,8 @@ private slots:
     void textsThatFitKeepTheDefaultFont();
     void desktopFontChangeRefits_data();
     void desktopFontChangeRefits();
+    void fontChangeShowsWhatAFreshStartShows_data();
+    void fontChangeShowsWhatAFreshStartShows();
     void sizeChoice_data();
     void sizeChoice();
     void labelFit_data();
@@ -349,16 +401,7 @@ void TextFitTest::textsThatFitKeepTheDefaultFont()
 
 void TextFitTest::desktopFontChangeRefits_data()
 {
-    QTest::addColumn<DesktopFont>("atStart");
-    QTest::addColumn<DesktopFont>("changedTo");
-    QTest::newRow("narrow to GNOME")
-        << DesktopFont{"DejaVu Sans Condensed", 7} << DesktopFont{"Cantarell", 11};
-    QTest::newRow("GNOME to KDE Plasma")
-        << DesktopFont{"Cantarell", 11} << DesktopFont{"Noto Sans", 10};
-    QTest::newRow("larger size, same face")
-        << DesktopFont{"DejaVu Sans", 9} << DesktopFont{"DejaVu Sans", 12};
-    QTest::newRow("wide to narrow")
-        << DesktopFont{"DejaVu Sans Mono", 14} << DesktopFont{"DejaVu Sans Condensed", 7};
+    addDesktopFontChanges();
 }
 
 void TextFitTest::desktopFontChangeRefits()
@@ -373,9 +416,7 @@ void TextFitTest::desktopFontChangeRefits()
     problemsOfEveryView(windows, whyCut);
 
     // The rows now show the last brand of each window, the titles are hidden.
-    QApplication::setFont(fontOf(changedTo));
-    // The widgets hear of the new font through the event loop.
-    QCoreApplication::processEvents();
+    changeDesktopFont(changedTo);
     QStringList problems;
     for (QWidget* window : windows.windows()) {
         windowframe::show(window);
@@ -383,6 +424,44 @@ void TextFitTest::desktopFontChangeRefits()
             problems << problemsOf(window, QStringLiteral("after the font change"), check);
         window->hide();
     }
+    verifyNone(problems);
+}
+
+void TextFitTest::fontChangeShowsWhatAFreshStartShows_data()
+{
+    addDesktopFontChanges();
+}
+
+void TextFitTest::fontChangeShowsWhatAFreshStartShows()
+{
+    QFETCH(DesktopFont, atStart);
+    QFETCH(DesktopFont, changedTo);
+    for (const DesktopFont& setting : {atStart, changedTo})
+        if (!installed(setting.family))
+            QSKIP(qPrintable(setting.family + " is not installed"));
+    QStringList changed;
+    {
+        QApplication::setFont(fontOf(atStart));
+        ExhibitionWindows windows;
+        problemsOfEveryView(windows, whyCut);
+        // The visitor is back at the main window when the desktop's font changes.
+        windowframe::show(windows.windows().front());
+        changeDesktopFont(changedTo);
+        changed = textsOf(windows);
+    }
+    QStringList fresh;
+    {
+        ExhibitionWindows windows;
+        problemsOfEveryView(windows, whyCut);
+        fresh = textsOf(windows);
+    }
+
+    QCOMPARE(changed.size(), fresh.size());
+    QStringList problems;
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        if (changed[i] != fresh[i])
+            problems << QStringLiteral("after the change %1, at a fresh start %2")
+                            .arg(changed[i], fresh[i]);
     verifyNone(problems);
 }
 

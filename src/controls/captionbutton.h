@@ -5,7 +5,8 @@
 // A push button whose caption always lies whole inside the room its style leaves for it, clear
 // of the frame. A caption that fits keeps the button's font exactly as it is; one that does not
 // is drawn in the same face at the largest size that fits. The fit is made again whenever the
-// caption, the button's size, its style or the font in use changes.
+// caption, the button's size, its style or the font in use changes, the application's font
+// included.
 class CaptionButton : public QPushButton {
     Q_OBJECT
 public:

@@ -28,6 +28,12 @@ std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits);
 // while it does not, its font is not touched at all.
 void fitFont(QWidget& widget, const QFont& requested, bool& shrunk, const Fits& fits);
 
+// Calls `refit` after every change of the font that `widget` takes from its parent, which Qt
+// hands on first. A widget hears of such a change itself only when it alters the font the
+// widget ends up with: while a fitted pixel size stands, a new size alone goes unheard, so a
+// shrunk text would never grow back when the desktop's font gets smaller.
+void refitOnParentFontChange(QWidget& widget, std::function<void()> refit);
+
 // The whole pixels a line of text takes from the pen's start: its advance, or its glyphs where
 // they reach further.
 int extent(const QFont& font, const QString& line);

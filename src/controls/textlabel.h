@@ -10,7 +10,8 @@
 //
 // A text too wide for the room left of the right boundary is drawn in the same face at the
 // largest size that fits; a text that fits keeps the font exactly as it was asked for. The fit
-// is made again whenever the text, the font pixel height or the font in use changes.
+// is made again whenever the text, the font pixel height or the font in use changes, the
+// application's font included.
 class TextLabel : public QLabel {
     Q_OBJECT
 public:
