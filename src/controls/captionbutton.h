@@ -12,7 +12,10 @@ class CaptionButton : public QPushButton {
 public:
     explicit CaptionButton(QWidget* parent = nullptr);
 
-    // Hides QAbstractButton::setText so that every change of caption is fitted.
+    // Hides QAbstractButton::setText so that every change of caption is fitted. Only a caption
+    // set through this class is: QAbstractButton::setText is not virtual, and a button is told
+    // nothing when its caption changes, so one set through a QAbstractButton* keeps the font
+    // that the caption before it had.
     void setText(const QString& text);
 
 protected:

@@ -20,7 +20,10 @@ public:
     int fontPixelHeight() const { return fontPixelHeight_; }
     void setFontPixelHeight(int pixels);
 
-    // Hides QLabel::setText so that every change of text also resizes the label.
+    // Hides QLabel::setText so that every change of text is fitted and resizes the label. Only a
+    // text set through this class is: QLabel::setText is not virtual, and a label is told
+    // nothing when its text changes, so one set through a QLabel* keeps the font and size that
+    // the text before it had.
     void setText(const QString& text);
 
     // The x, in the parent's coordinates, that no line of the text may pass.
