@@ -7,7 +7,8 @@ class PictureBox;
 namespace pictureloader {
 
 // Loads a picture file into `box`. The path is as the catalog stores it, with "\" between its
-// parts, and relative paths resolve against the current working directory. On failure a Failure
+// parts; every "\" is read as "/", so "auto\bmw\2.jpg" is the file 2.jpg in the folder
+// auto/bmw. Relative paths resolve against the current working directory. On failure a Failure
 // is thrown with one of the messages below and the box keeps what it had. A file of 0 bytes
 // empties the box.
 void load(PictureBox& box, const QString& path);
