@@ -272,6 +272,56 @@ void addDesktopFonts()
     QTest::newRow("narrow: DejaVu Sans Condensed 7") << DesktopFont{"DejaVu Sans Condensed", 7};
 }
 
+// Changes of the desktop font while the program runs.
+void addDesktopFontChanges()
+{
+    QTest::addColumn<DesktopFont>("atStart");
+    QTest::addColumn<DesktopFont>("changedTo");
+    QTest::newRow("narrow to GNOME")
+        << DesktopFont{"DejaVu Sans Condensed", 7} << DesktopFont{"Cantarell", 11};
+    QTest::newRow("GNOME to KDE Plasma")
+        << DesktopFont{"Cantarell", 11} << DesktopFont{"Noto Sans", 10};
+    QTest::newRow("larger size, same face")
+        << DesktopFont{"DejaVu Sans", 9} << DesktopFont{"DejaVu Sans", 12};
+    QTest::newRow("smaller size, same face")
+        << DesktopFont{"DejaVu Sans Mono", 14} << DesktopFont{"DejaVu Sans Mono", 8};
+    QTest::newRow("wide to narrow")
+        << DesktopFont{"DejaVu Sans Mono", 14} << DesktopFont{"DejaVu Sans Condensed", 7};
+}
+
+// The desktop hands the program a new font; the widgets hear of it through the event loop.
+void changeDesktopFont(const DesktopFont& setting)
+{
+    QApplication::setFont(fontOf(setting));
+    QCoreApplication::processEvents();
+}
+
+// Every push button and text label of the windows, shown or not, with its text, its font and
+// where it lies: one line each, window by window in creation order.
+QStringList textsOf(const ExhibitionWindows& windows)
+{
+    QStringList lines;
+    for (QWidget* window : windows.windows()) {
+        windowframe::show(window);
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QPushButton*>(control) && !qobject_cast<TextLabel*>(control))
+                continue;
+            const QRect place = control->geometry();
+            lines << QStringLiteral("%1 %2 \"%3\"%4: %5 at %6,%7 %8x%9")
+                         .arg(window->metaObject()->className(), control->objectName(),
+                              textOf(control),
+                              control->isVisible() ? QString() : QStringLiteral(" (hidden)"),
+                              control->font().toString())
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height());
+        }
+        window->hide();
+    }
+    return lines;
+}
+
 // What a fit leaves: the font as asked, a smaller size of its face, or the smallest size.
 enum class Outcome { Kept, Smaller, Smallest };
 
@@ -292,6 +342,10 @@ private slots:
     void textsThatFitKeepTheDefaultFont();
     void desktopFontChangeRefits_data();
     void desktopFontChangeRefits();
+    void fontChangeShowsWhatAFreshStartShows_data();
+    void fontChangeShowsWhatAFreshStartShows();
+    void sizeChoice_data();
+    void sizeChoice();
     void labelFit_data();
     void labelFit();
     void captionFit_data();
@@ -347,16 +401,7 @@ void TextFitTest::textsThatFitKeepTheDefaultFont()
 
 void TextFitTest::desktopFontChangeRefits_data()
 {
-    QTest::addColumn<DesktopFont>("atStart");
-    QTest::addColumn<DesktopFont>("changedTo");
-    QTest::newRow("narrow to GNOME")
-        << DesktopFont{"DejaVu Sans Condensed", 7} << DesktopFont{"Cantarell", 11};
-    QTest::newRow("GNOME to KDE Plasma")
-        << DesktopFont{"Cantarell", 11} << DesktopFont{"Noto Sans", 10};
-    QTest::newRow("larger size, same face")
-        << DesktopFont{"DejaVu Sans", 9} << DesktopFont{"DejaVu Sans", 12};
-    QTest::newRow("wide to narrow")
-        << DesktopFont{"DejaVu Sans Mono", 14} << DesktopFont{"DejaVu Sans Condensed", 7};
+    addDesktopFontChanges();
 }
 
 void TextFitTest::desktopFontChangeRefits()
@@ -371,9 +416,7 @@ void TextFitTest::desktopFontChangeRefits()
     problemsOfEveryView(windows, whyCut);
 
     // The rows now show the last brand of each window, the titles are hidden.
-    QApplication::setFont(fontOf(changedTo));
-    // The widgets hear of the new font through the event loop.
-    QCoreApplication::processEvents();
+    changeDesktopFont(changedTo);
     QStringList problems;
     for (QWidget* window : windows.windows()) {
         windowframe::show(window);
@@ -382,6 +425,77 @@ void TextFitTest::desktopFontChangeRefits()
         window->hide();
     }
     verifyNone(problems);
+}
+
+void TextFitTest::fontChangeShowsWhatAFreshStartShows_data()
+{
+    addDesktopFontChanges();
+}
+
+void TextFitTest::fontChangeShowsWhatAFreshStartShows()
+{
+    QFETCH(DesktopFont, atStart);
+    QFETCH(DesktopFont, changedTo);
+    for (const DesktopFont& setting : {atStart, changedTo})
+        if (!installed(setting.family))
+            QSKIP(qPrintable(setting.family + " is not installed"));
+    QStringList changed;
+    {
+        QApplication::setFont(fontOf(atStart));
+        ExhibitionWindows windows;
+        problemsOfEveryView(windows, whyCut);
+        // The visitor is back at the main window when the desktop's font changes.
+        windowframe::show(windows.windows().front());
+        changeDesktopFont(changedTo);
+        changed = textsOf(windows);
+    }
+    QStringList fresh;
+    {
+        ExhibitionWindows windows;
+        problemsOfEveryView(windows, whyCut);
+        fresh = textsOf(windows);
+    }
+
+    QCOMPARE(changed.size(), fresh.size());
+    QStringList problems;
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        if (changed[i] != fresh[i])
+            problems << QStringLiteral("after the change %1, at a fresh start %2")
+                            .arg(changed[i], fresh[i]);
+    verifyNone(problems);
+}
+
+void TextFitTest::sizeChoice_data()
+{
+    QTest::addColumn<int>("asked");
+    // The largest pixel size at which the text fits its room, 0 when none does.
+    QTest::addColumn<int>("largestThatFits");
+    // 0 when the font is left as asked.
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("fits as asked") << 12 << 12 << 0;
+    QTest::newRow("fits with room to spare") << 12 << 30 << 0;
+    QTest::newRow("one size smaller fits") << 12 << 11 << 11;
+    QTest::newRow("a heading much smaller") << 40 << 27 << 27;
+    QTest::newRow("fits at the smallest size") << 12 << 7 << 7;
+    QTest::newRow("fits at no size") << 12 << 0 << 7;
+    QTest::newRow("fits only below the smallest size") << 12 << 6 << 7;
+    QTest::newRow("one above the smallest, fits at no size") << 8 << 0 << 7;
+    QTest::newRow("asked at the smallest size, fits at no size") << 7 << 0 << 0;
+    QTest::newRow("asked below the smallest size, fits at no size") << 6 << 0 << 0;
+}
+
+void TextFitTest::sizeChoice()
+{
+    QFETCH(int, asked);
+    QFETCH(int, largestThatFits);
+    QFETCH(int, chosen);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(asked);
+
+    const auto fits = [&](const QFont& candidate) {
+        return QFontInfo(candidate).pixelSize() <= largestThatFits;
+    };
+    QCOMPARE(fontfit::smallerPixelSize(font, fits).value_or(0), chosen);
 }
 
 void TextFitTest::labelFit_data()
@@ -397,6 +511,8 @@ void TextFitTest::labelFit_data()
     QTest::newRow("only the second line is long")
         << "Автомобили\r\n" + longLine << 40 << Outcome::Smaller;
     QTest::newRow("too long at any size") << longLine.repeated(8) << 0 << Outcome::Smallest;
+    QTest::newRow("too long at any size, asked below the smallest size")
+        << longLine.repeated(8) << fontfit::smallestPixelSize - 1 << Outcome::Kept;
 }
 
 void TextFitTest::labelFit()

@@ -8,7 +8,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-CaptionButton::CaptionButton(QWidget* parent) : QPushButton(parent) {}
+CaptionButton::CaptionButton(QWidget* parent) : QPushButton(parent)
+{
+    fontfit::refitOnParentFontChange(*this, [this] { fit(); });
+}
 
 void CaptionButton::setText(const QString& text)
 {
@@ -16,6 +19,7 @@ void CaptionButton::setText(const QString& text)
     fit();
 }
 
+// A font given to the button's class alone comes to the button itself, not through its parent.
 bool CaptionButton::event(QEvent* event)
 {
     const bool handled = QPushButton::event(event);

@@ -14,6 +14,7 @@ TextLabel::TextLabel(QWidget* parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMargin(0);
     setIndent(0);
+    fontfit::refitOnParentFontChange(*this, [this] { fit(); });
 }
 
 void TextLabel::setFontPixelHeight(int pixels)
@@ -46,6 +47,7 @@ QSize TextLabel::sizeHint() const
     return hint;
 }
 
+// A font given to the label's class alone comes to the label itself, not through its parent.
 bool TextLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
@@ -57,8 +59,13 @@ bool TextLabel::event(QEvent* event)
 void TextLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        // QLabel measures a new font only once it has been given a text; a label that has
+        // always been empty would keep the size of the font it was made with. Setting the
+        // indent makes it measure again.
+        setIndent(indent());
         fit();
+    }
 }
 
 // Without a pixel height the label inherits the default font untouched.

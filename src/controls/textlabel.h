@@ -10,7 +10,8 @@
 //
 // A text too wide for the room left of the right boundary is drawn in the same face at the
 // largest size that fits; a text that fits keeps the font exactly as it was asked for. The fit
-// is made again whenever the text, the font pixel height or the font in use changes.
+// is made again whenever the text, the font pixel height or the font in use changes, the
+// application's font included.
 class TextLabel : public QLabel {
     Q_OBJECT
 public:
@@ -19,7 +20,10 @@ public:
     int fontPixelHeight() const { return fontPixelHeight_; }
     void setFontPixelHeight(int pixels);
 
-    // Hides QLabel::setText so that every change of text also resizes the label.
+    // Hides QLabel::setText so that every change of text is fitted and resizes the label. Only a
+    // text set through this class is: QLabel::setText is not virtual, and a label is told
+    // nothing when its text changes, so one set through a QLabel* keeps the font and size that
+    // the text before it had.
     void setText(const QString& text);
 
     // The x, in the parent's coordinates, that no line of the text may pass.

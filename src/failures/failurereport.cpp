@@ -15,7 +15,6 @@ namespace {
 
 struct ReportState {
     bool reportInProgress = false;
-    bool halting = false;
     bool runEnding = false;
 };
 
@@ -23,7 +22,6 @@ ReportState state;
 
 [[noreturn]] void halt()
 {
-    state.halting = true;
     // At once: no further event, handler, destructor or exit hook runs.
     std::_Exit(0);
 }
@@ -80,7 +78,7 @@ bool runEnding()
 
 void report(std::string_view message)
 {
-    if (state.reportInProgress || state.halting)
+    if (state.reportInProgress)
         halt();
     state.reportInProgress = true;
 

@@ -7,9 +7,10 @@
 namespace pictureloader {
 
 // Reads and decodes a picture file, which is closed again when this returns. The path is as the
-// catalog stores it, with "\" between its parts, and relative paths resolve against the current
-// working directory. On failure a Failure is thrown with one of the messages below. A file of
-// 0 bytes gives the empty picture. Nothing is kept: every call reads the file anew.
+// catalog stores it, with "\" between its parts; every "\" is read as "/", so "auto\bmw\2.jpg"
+// is the file 2.jpg in the folder auto/bmw. Relative paths resolve against the current working
+// directory. On failure a Failure is thrown with one of the messages below. A file of 0 bytes
+// gives the empty picture. Nothing is kept: every call reads the file anew.
 Picture read(const QString& path);
 
 // "Unable to open file "<path>"", naming the path as the caller passed it.
