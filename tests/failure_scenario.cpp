@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -95,6 +96,11 @@ const Scenario kScenarios[] = {
          });
      }},
     {"close-box", [] { return failInLoop([](QMessageBox* b) { b->close(); }); }},
+    {"cancel-exit-hook",
+     [] {
+         std::atexit([] { say("exit-hook-ran"); });
+         return failInLoop([](QMessageBox* b) { buttonCaptioned(b, "Cancel")->click(); });
+     }},
     {"second-failure",
      [] {
          return failInLoop([](QMessageBox*) {

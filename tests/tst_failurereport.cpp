@@ -146,6 +146,7 @@ void FailureReportTest::processEnds_data()
     QTest::newRow("Cancel ends at once") << "cancel" << 0 << started;
     QTest::newRow("Escape answers Cancel") << "escape-key" << 0 << started;
     QTest::newRow("closing the box answers Cancel") << "close-box" << 0 << started;
+    QTest::newRow("Cancel runs no exit hook") << "cancel-exit-hook" << 0 << started;
     QTest::newRow("a second failure ends at once") << "second-failure" << 0 << started;
     QTest::newRow("start-up failure, OK") << "startup-ok" << 217 << QStringList();
     QTest::newRow("start-up failure, Cancel") << "startup-cancel" << 0 << QStringList();

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing the exhibition need, and
-# only those that are missing. Uses sudo unless run as root.
+# Installs the Debian 12 packages that a purpose needs, and only those that are missing:
+#
+#     tools/dependencies.sh [--check] [run] [test] [fuzz] [package] [format]
+#
+# for these purposes (all five when none is named):
+#
+#     run       building and running the program (tools/run.sh)
+#     test      run's, and what the tests need (tools/test.sh, tools/sanitizers.sh)
+#     fuzz      run's, and clang with libFuzzer (tools/fuzz.sh)
+#     package   run's, and building and checking the Debian package (tools/package.sh, .ci/run)
+#     format    the formatting check (tools/format-check.sh)
+#
+# With nothing missing it only asks dpkg, once. Otherwise it names what it is about to install
+# and installs it with apt, waiting for another package job (an install, unattended upgrades)
+# to finish rather than failing. Uses sudo unless run as root. With --check it installs nothing
+# and only tells, by its exit code (1), whether anything is missing.
 set -euo pipefail
 
-packages=(
-    # build
+run_packages=(
+    # the build: compiler, CMake and Ninja; Qt with moc, uic and rcc, and the OpenGL headers
+    # its CMake files look for (qt6-base-dev brings the X11 platform plugin); libjpeg-turbo
     cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
     # the Cyrillic texts
     fonts-dejavu-core
+)
+test_packages=(
     # the desktop fonts the texts must fit in: GNOME's, KDE Plasma's, and a condensed face
     fonts-cantarell fonts-noto-core fonts-dejavu-extra
     # the desktop tests: an X server, a window manager, input, window and pixel inspection
@@ -16,25 +33,97 @@ packages=(
     qt6-gtk-platformtheme
     # the screen reader's view (AT-SPI) and the checks of the installed desktop files
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
-    # the fuzzers (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
-    clang libclang-rt-14-dev
-    # the Debian package (tools/package.sh installs the rest of its build dependencies) and its check
-    dpkg-dev debhelper lintian
-    # the formatting check (tools/format-check.sh)
-    clang-format
     # the Wayland session test: a headless compositor and Qt's Wayland platform
     weston qt6-wayland
 )
+fuzz_packages=(
+    # clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
+)
+package_packages=(
+    # dpkg-buildpackage and debhelper (run's packages are the rest of debian/control's build
+    # dependencies), and lintian, which checks the package
+    dpkg-dev debhelper lintian
+)
+format_packages=(
+    clang-format
+)
 
+usage() {
+    echo "usage: $0 [--check] [run] [test] [fuzz] [package] [format]" >&2
+    exit 2
+}
+
+check=false
+if [ "${1:-}" = --check ]; then
+    check=true
+    shift
+fi
+[ $# -gt 0 ] || set -- run test fuzz package format
+packages=()
+for purpose in "$@"; do
+    case "$purpose" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    fuzz) packages+=("${run_packages[@]}" "${fuzz_packages[@]}") ;;
+    package) packages+=("${run_packages[@]}" "${package_packages[@]}") ;;
+    format) packages+=("${format_packages[@]}") ;;
+    *) usage ;;
+    esac
+done
+
+# One question to dpkg for all of them. A package counts as installed once it is unpacked and
+# configured: also while a trigger of it, or one it waits for, is still to run; and also when it
+# is held. Packages dpkg does not know are simply not listed.
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+    awk '$4 == "installed" || $4 == "triggers-pending" || $4 == "triggers-awaited" { print $1 }')" ||
+    true
+declare -A known=()
+while read -r package; do
+    [ -z "$package" ] || known[$package]=1
+done <<<"$installed"
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    if [ -z "${known[$package]:-}" ]; then
         missing+=("$package")
+        known[$package]=1
+    fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+"$check" && exit 1
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "dependencies: missing ${missing[*]}; install them as root, or install sudo" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+# sudo keeps no environment of its own accord, so the variables go through env. The messages
+# are apt's English ones, which the wait for the package lists below reads.
+lock_timeout=900
+apt_get() {
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
+        apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
+}
+
+# apt-get waits for dpkg's lock, but an update fails at once while another update holds the
+# lock of the package lists: try again until it is free.
+update_package_lists() {
+    local waited=0 output
+    until output="$(apt_get -qq update 2>&1)"; do
+        if [[ "$output" != *"Could not get lock"* ]] || [ "$waited" -ge "$lock_timeout" ]; then
+            printf '%s\n' "$output" >&2
+            return 1
+        fi
+        [ "$waited" -gt 0 ] || echo "dependencies: waiting for another package job to finish" >&2
+        sleep 5
+        waited=$((waited + 5))
+    done
+    [ -z "$output" ] || printf '%s\n' "$output"
+}
+
+echo "dependencies: installing ${missing[*]}"
+update_package_lists
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

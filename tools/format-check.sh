@@ -3,4 +3,5 @@
 #   clang-format -i <file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/dependencies.sh format
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror

@@ -16,7 +16,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-90}"
 build="${2:-$root/build-fuzz}"
-"$root/tools/dependencies.sh"
+"$root/tools/dependencies.sh" fuzz
 
 start=$SECONDS
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

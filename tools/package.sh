@@ -17,11 +17,9 @@ apt_get() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends "$@"
 }
-# dpkg-checkbuilddeps comes with dpkg-dev, and apt reads the build dependencies from the tree.
-if ! command -v dpkg-checkbuilddeps >/dev/null; then
-    apt_get update
-    apt_get install dpkg-dev
-fi
+# The build dependencies are among the packaging ones; should debian/control name one more, apt
+# reads them from the tree.
+"$root/tools/dependencies.sh" package
 if ! (cd "$root" && dpkg-checkbuilddeps 2>/dev/null); then
     apt_get update
     (cd "$root" && apt_get build-dep ./)
