@@ -16,6 +16,9 @@ packages=(
     qt6-gtk-platformtheme
     # the screen reader's view (AT-SPI) and the checks of the installed desktop files
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
+    # what a visitor hears (tests/e2e/test_screen_reader.py): Orca, speaking through
+    # speech-dispatcher and eSpeak NG to libao's null device
+    orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
     # the fuzzers (tools/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
     clang libclang-rt-14-dev
     # the Debian package (tools/package.sh installs the rest of its build dependencies) and its check
