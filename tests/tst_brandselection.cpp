@@ -10,6 +10,7 @@
 #include "unit1/unit1.h"
 #include "windowframe/windowframe.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -116,6 +117,47 @@ QPushButton* openerOf(const QString& className)
     return FormMAIN->findChild<QPushButton*>(openers.value(className));
 }
 
+// What a screen reader is given to say in a window: the name of every notification shown among
+// its controls, as it was when it was shown. (The toolkit reports a shown control to a screen
+// reader only while one listens, which is never so here; the show is what gets reported.)
+class SpokenNotices : public QObject {
+public:
+    explicit SpokenNotices(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QObject* child : window->children())
+            child->installEventFilter(this);
+    }
+
+    QStringList said() const { return said_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(watched);
+            if (shown && shown->role() == QAccessible::Notification)
+                said_ << shown->text(QAccessible::Name);
+        }
+        return false;
+    }
+
+private:
+    QStringList said_;
+};
+
+// The models the rows show after the entry's selection, top row first.
+QStringList modelsOf(const catalog::Entry& entry)
+{
+    QStringList models;
+    for (const auto& exhibit : entry.rows)
+        if (exhibit)
+            models << text(catalog::model(*exhibit));
+    return models;
+}
+
 Picture solid(QSize size, QColor colour)
 {
     Picture picture(size, QImage::Format_RGB32);
@@ -145,6 +187,9 @@ private slots:
     void choosingAgainReadsTheFileAgain();
     void clickingLabelsAndPicturesDoesNothing_data();
     void clickingLabelsAndPicturesDoesNothing();
+    void aChoiceIsSaidWithTheModelsInRowOrder_data() { addEveryEntry(); }
+    void aChoiceIsSaidWithTheModelsInRowOrder();
+    void aFailedChoiceSaysNothing();
 
 private:
     static void addEveryEntry();
@@ -554,6 +599,50 @@ void BrandSelectionTest::clickingLabelsAndPicturesDoesNothing()
         }
     QVERIFY(window.intro->isHidden());
     clickAll();
+}
+
+void BrandSelectionTest::aChoiceIsSaidWithTheModelsInRowOrder()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, button);
+
+    const catalog::Entry* entry = entryOf(className, button);
+    QVERIFY(entry);
+    const CategoryWindow window = open(className);
+    auto* pushButton = window.form->findChild<QPushButton*>(button);
+    QVERIFY(pushButton);
+    pushButton->setFocus();
+    const QList<QWidget*> children = window.form->findChildren<QWidget*>();
+    QHash<QWidget*, bool> hidden;
+    for (QWidget* child : children)
+        hidden.insert(child, child->isHidden());
+
+    for (int choice = 1; choice <= 2; ++choice) {
+        const SpokenNotices notices(window.form);
+        QTest::keyClick(pushButton, Qt::Key_Space);
+        // Once per choice, the same brand again included; a cleared row is not spoken of.
+        QCOMPARE(notices.said(), QStringList{modelsOf(*entry).join(QStringLiteral("; "))});
+        QCOMPARE(QApplication::focusWidget(), pushButton);
+    }
+    // Nothing new on screen: every control shown or hidden as the selection left it, and
+    // whatever else the window holds now hidden.
+    for (QWidget* child : window.form->findChildren<QWidget*>()) {
+        const bool wasShown = hidden.contains(child) && !hidden.value(child);
+        const bool staysShown = wasShown && child != window.intro && child != window.title;
+        QVERIFY2(child->isHidden() == !staysShown, qPrintable(child->objectName()));
+    }
+}
+
+void BrandSelectionTest::aFailedChoiceSaysNothing()
+{
+    const catalog::Entry& bmw = catalog::entry(catalog::Brand::GerBmw);
+    const CategoryWindow window = open(QStringLiteral("TFormGER"));
+    QVERIFY(QFile::remove(nativePath(text(bmw.rows[3]->photograph)))); // the last step fails
+    const SpokenNotices notices(window.form);
+    const auto boxShown = answerFailureBox();
+    click(window, bmw.button);
+    QVERIFY2(*boxShown, "no failure box came up");
+    QCOMPARE(notices.said(), QStringList());
 }
 
 EXHIBITION_TEST_MAIN(BrandSelectionTest)

@@ -35,6 +35,9 @@ test_packages=(
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
     # the Wayland session test: a headless compositor and Qt's Wayland platform
     weston qt6-wayland
+    # what a visitor hears (tests/e2e/test_screen_reader.py): Orca, speaking through
+    # speech-dispatcher and eSpeak NG to libao's null device
+    orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
 )
 fuzz_packages=(
     # clang with libFuzzer and the sanitizer runtimes

@@ -1,8 +1,11 @@
 #include "exhibits/brandselection.h"
 
+#include "controls/spokennotice.h"
 #include "controls/textlabel.h"
 #include "pictures/picturebox.h"
 #include "pictures/pictureloader.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -50,6 +53,17 @@ constexpr RowStep kFillOrderB[] = {{Step::Picture, 0}, {Step::Text, 0},    {Step
                                    {Step::Text, 1},    {Step::Picture, 2}, {Step::Text, 2},
                                    {Step::Picture, 3}, {Step::Text, 3}};
 
+// What the rows show once the entry has filled them, as a screen reader says it: the models,
+// top row first.
+QString shownModels(const catalog::Entry& entry)
+{
+    QStringList models;
+    for (const auto& exhibit : entry.rows)
+        if (exhibit)
+            models << text(catalog::model(*exhibit));
+    return models.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 void selectBrand(const CategoryView& view, const catalog::Entry& entry)
@@ -65,4 +79,5 @@ void selectBrand(const CategoryView& view, const catalog::Entry& entry)
     }
     view.introPicture->hide();
     view.categoryTitle->hide();
+    SpokenNotice::say(view.categoryTitle->window(), shownModels(entry));
 }

@@ -23,5 +23,7 @@ struct CategoryView {
 };
 
 // Fills the rows from the entry in its fill order, then hides the intro picture and the category
-// title. A failing picture step stops the selection there: earlier steps stay done.
+// title, and has a screen reader say the models the rows now show, top row first (nothing on
+// screen changes for that, and the keyboard focus stays). A failing picture step stops the
+// selection there: earlier steps stay done, and nothing is said.
 void selectBrand(const CategoryView& view, const catalog::Entry& entry);

@@ -359,6 +359,10 @@ class Desktop:
         os.chmod(path, 0o700)
         return path
 
+    def add_private_dir(self, path):
+        """Has a folder made outside the artifacts folder removed when the desktop ends."""
+        self._private_dirs.append(path)
+
     def tool_env(self):
         env = {key: value for key, value in os.environ.items() if key not in _FOREIGN_VARIABLES}
         env["DISPLAY"] = self.display
