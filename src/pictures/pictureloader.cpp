@@ -39,9 +39,10 @@ bool isJpegData(const QByteArray& data)
 // NFSv4 and SMB refuse one with EAGAIN whenever the server granted no read delegation or
 // oplock, as if a writer were there; and a writer opening the file while the lease is held
 // breaks it with SIGIO, which ends the program.
-bool lockedByWriter(int fd)
+// False only when a writer holds the file locked.
+bool takeSharedLock(int fd)
 {
-    return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
 // An open, shared-locked, read-only file descriptor, closed in every case.
@@ -55,7 +56,7 @@ public:
         if (fd_ < 0)
             return;
         struct stat info {};
-        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || lockedByWriter(fd_)) {
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || !takeSharedLock(fd_)) {
             ::close(fd_);
             fd_ = -1;
             return;
