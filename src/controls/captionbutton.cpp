@@ -51,7 +51,7 @@ void CaptionButton::fit()
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const QString caption = text();
     // QFont(): the font every push button has unless told otherwise.
-    fontfit::fitFont(*this, QFont(), shrunk_, [&](const QFont& candidate) {
+    shrunk_ = fontfit::fitFont(*this, QFont(), shrunk_, [&](const QFont& candidate) {
         return fontfit::extent(candidate, caption) <= room.width() &&
                QFontMetrics(candidate).boundingRect(caption).height() <= room.height();
     });

@@ -65,18 +65,17 @@ std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits)
     return smallestPixelSize;
 }
 
-void fitFont(QWidget& widget, const QFont& requested, bool& shrunk, const Fits& fits)
+bool fitFont(QWidget& widget, const QFont& requested, bool shrunk, const Fits& fits)
 {
-    if (shrunk) {
+    if (shrunk)
         widget.setFont(requested);
-        shrunk = false;
-    }
-    if (const auto pixels = smallerPixelSize(widget.font(), fits)) {
+    const auto pixels = smallerPixelSize(widget.font(), fits);
+    if (pixels) {
         QFont smaller = requested;
         smaller.setPixelSize(*pixels);
         widget.setFont(smaller);
-        shrunk = true;
     }
+    return pixels.has_value();
 }
 
 void refitOnParentFontChange(QWidget& widget, std::function<void()> refit)

@@ -24,9 +24,9 @@ using Fits = std::function<bool(const QFont&)>;
 std::optional<int> smallerPixelSize(const QFont& font, const Fits& fits);
 
 // Gives the widget `requested` when its text fits in it, and otherwise the same face at the
-// largest size that fits. `shrunk` tells, and is told, whether the widget now has a smaller size;
-// while it does not, its font is not touched at all.
-void fitFont(QWidget& widget, const QFont& requested, bool& shrunk, const Fits& fits);
+// largest size that fits. `shrunk` says whether the widget has a smaller size now; while it
+// has not, its font is not touched at all. Returns whether it has one afterwards.
+[[nodiscard]] bool fitFont(QWidget& widget, const QFont& requested, bool shrunk, const Fits& fits);
 
 // Calls `refit` after every change of the font that `widget` takes from its parent, which Qt
 // hands on first. A widget hears of such a change itself only when it alters the font the

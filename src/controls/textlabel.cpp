@@ -93,7 +93,7 @@ void TextLabel::fit()
         return;
     const QScopedValueRollback guard(fitting_, true);
     const int room = rightBoundary_ == INT_MAX ? INT_MAX : rightBoundary_ - x();
-    fontfit::fitFont(*this, requestedFont(), shrunk_,
-                     [&](const QFont& candidate) { return inkWidth(candidate) <= room; });
+    shrunk_ = fontfit::fitFont(*this, requestedFont(), shrunk_,
+                               [&](const QFont& candidate) { return inkWidth(candidate) <= room; });
     adjustSize();
 }
