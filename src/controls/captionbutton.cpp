@@ -52,7 +52,7 @@ void CaptionButton::fit()
     const QString caption = text();
     // QFont(): the font every push button has unless told otherwise.
     shrunk_ = fontfit::fitFont(*this, QFont(), shrunk_, [&](const QFont& candidate) {
-        return fontfit::extent(candidate, caption) <= room.width() &&
+        return fontfit::occupiedWidth(candidate, caption) <= room.width() &&
                QFontMetrics(candidate).boundingRect(caption).height() <= room.height();
     });
 }

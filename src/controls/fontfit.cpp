@@ -83,7 +83,7 @@ void refitOnParentFontChange(QWidget& widget, std::function<void()> refit)
     new ParentFontWatch(widget, std::move(refit));
 }
 
-int extent(const QFont& font, const QString& line)
+int occupiedWidth(const QFont& font, const QString& line)
 {
     const QFontMetricsF metrics(font);
     const QRectF ink = metrics.boundingRect(line);

@@ -36,7 +36,7 @@ void refitOnParentFontChange(QWidget& widget, std::function<void()> refit);
 
 // The whole pixels a line of text takes from the pen's start: its advance, or its glyphs where
 // they reach further.
-int extent(const QFont& font, const QString& line);
+int occupiedWidth(const QFont& font, const QString& line);
 
 // How far right of the pen's start the glyphs of a line of text reach, in whole pixels.
 int inkRight(const QFont& font, const QString& line);
