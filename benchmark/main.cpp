@@ -1,5 +1,5 @@
 // virdelon-bench: the program's costs measured side by side with what the same work costs done
-// as plainly as the libraries allow. README.md, under Performance, says how to read the output.
+// as plainly as the libraries allow. docs/performance.md says how to read the output.
 
 #include "harness.h"
 #include "photographs.h"
@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -37,6 +38,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,12 +224,16 @@ std::unique_ptr<QWidget> bareCopy(QWidget* window)
     return copy;
 }
 
+// The icon every exhibition window carries.
+const QString kWindowIcon = QStringLiteral(":/icons/window.ico");
+
 // What the floor of the start-up builds for one window: a bare QWidget with as many children of
-// each kind, with the same texts and places.
+// each kind, with the same texts, places and fonts.
 struct ChildBlueprint {
     enum Kind { Label, Button, Plain } kind;
     QString text;
     QRect geometry;
+    std::optional<QFont> font; // only where the window sets one (a pixel height, a fitted size)
 };
 
 struct WindowBlueprint {
@@ -243,16 +249,21 @@ struct ExhibitionBlueprint {
 
 ExhibitionBlueprint describe(const ExhibitionWindows& exhibition)
 {
+    const QList<QSize> iconSizes = QIcon(kWindowIcon).availableSizes();
     ExhibitionBlueprint blueprint;
     for (QWidget* window : exhibition.windows()) {
+        if (iconSizes.isEmpty() || window->windowIcon().availableSizes() != iconSizes)
+            fail("a window does not carry the window icon the floor sets");
         WindowBlueprint w{window->windowTitle(), window->geometry(), {}};
         for (QWidget* child : window->findChildren<QWidget*>()) {
+            ChildBlueprint c{ChildBlueprint::Plain, QString(), child->geometry(), std::nullopt};
             if (auto* button = qobject_cast<QPushButton*>(child))
-                w.children.push_back({ChildBlueprint::Button, button->text(), child->geometry()});
+                c = {ChildBlueprint::Button, button->text(), child->geometry(), std::nullopt};
             else if (auto* label = qobject_cast<QLabel*>(child))
-                w.children.push_back({ChildBlueprint::Label, label->text(), child->geometry()});
-            else
-                w.children.push_back({ChildBlueprint::Plain, QString(), child->geometry()});
+                c = {ChildBlueprint::Label, label->text(), child->geometry(), std::nullopt};
+            if (child->testAttribute(Qt::WA_SetFont))
+                c.font = child->font();
+            w.children.push_back(std::move(c));
             if (auto* box = qobject_cast<PictureBox*>(child);
                 box && !box->embeddedPicture().isEmpty())
                 blueprint.embeddedPictures << box->embeddedPicture();
@@ -282,10 +293,19 @@ std::vector<std::unique_ptr<QWidget>> bareWindows(const ExhibitionBlueprint& blu
                 child = new QWidget(window.get());
                 break;
             }
+            if (c.font)
+                child->setFont(*c.font);
             child->setGeometry(c.geometry);
+            // A label's definition gives its place; its size is its text's, as Qt measures it.
+            if (c.kind == ChildBlueprint::Label)
+                child->adjustSize();
         }
         windows.push_back(std::move(window));
     }
+    // The icon read and decoded once, for all the windows.
+    const QIcon icon(kWindowIcon);
+    for (const auto& window : windows)
+        window->setWindowIcon(icon);
     return windows;
 }
 
@@ -433,6 +453,7 @@ Row timeRow(std::string what, const harness::Medians& m, std::string floorName)
 // ---- the comparisons ---------------------------------------------------------------------------
 
 constexpr int kRepetitions = 15;         // for the comparisons of a few milliseconds
+constexpr int kStartupRepetitions = 41;  // the seven windows: the row other work disturbs most
 constexpr int kSelectionRepetitions = 9; // a selection of four 12-megapixel photographs
 constexpr int kPaintBatch = 20;          // one repaint is short: a batch is timed and divided
 
@@ -490,7 +511,7 @@ ExhibitionBlueprint measureStartup(Report& report)
         widgets += w.children.size();
 
     const auto m = harness::compare(
-        kRepetitions,
+        kStartupRepetitions,
         [] {
             const auto start = Clock::now();
             auto windows = std::make_unique<ExhibitionWindows>();
@@ -515,7 +536,7 @@ ExhibitionBlueprint measureStartup(Report& report)
     report.rows.push_back(timeRow("start-up: 7 windows, " + std::to_string(widgets) + " widgets, " +
                                       std::to_string(blueprint.embeddedPictures.size()) +
                                       " pictures",
-                                  m, "bare QWidgets + plain libjpeg-turbo"));
+                                  m, "bare QWidgets, fonts, icon + plain libjpeg-turbo"));
     report.startup = m.ratio();
     return blueprint;
 }
@@ -703,7 +724,8 @@ void print(const Report& report, double seconds)
     std::printf("load: %.2fx read + plain libjpeg-turbo\n", report.load);
     std::printf("brand selection: %.2fx 4 plain libjpeg-turbo decodes\n", report.selection);
     std::printf("paint: %.2fx 4 bare QPainter::drawImage calls\n", report.paint);
-    std::printf("start-up: %.2fx bare QWidgets + plain libjpeg-turbo\n", report.startup);
+    std::printf("start-up: %.2fx bare QWidgets, fonts, icon + plain libjpeg-turbo\n",
+                report.startup);
     std::printf("memory: %.2fx bare Qt Widgets + decoded pictures\n", report.memory);
 }
 

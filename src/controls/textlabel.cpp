@@ -51,8 +51,10 @@ QSize TextLabel::sizeHint() const
 bool TextLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::ApplicationFontChange)
+    if (event->type() == QEvent::ApplicationFontChange) {
+        measured_.width = -1; // the same font may now resolve to another face
         fit();
+    }
     return handled;
 }
 
@@ -79,11 +81,15 @@ QFont TextLabel::requestedFont() const
 
 int TextLabel::inkWidth(const QFont& font) const
 {
+    const QString text = this->text();
+    if (measured_.width >= 0 && measured_.text == text && measured_.font == font)
+        return measured_.width;
     int width = 0;
-    for (QString line : text().split(u'\n')) {
+    for (QString line : text.split(u'\n')) {
         line.remove(u'\r');
         width = std::max(width, fontfit::inkRight(font, line));
     }
+    measured_ = {font, text, width};
     return width;
 }
 

@@ -43,6 +43,16 @@ private:
     int inkWidth(const QFont& font) const;
     void fit();
 
+    // The last ink width measured, with the font and text it was measured for: a label is
+    // measured for its fit and again for its size, with the same font and text, each time its
+    // text, font or room changes. Shaping the text is most of what a label costs.
+    struct Measured {
+        QFont font;
+        QString text;
+        int width = -1;
+    };
+    mutable Measured measured_;
+
     int fontPixelHeight_ = 0;
     int rightBoundary_ = INT_MAX;
     bool shrunk_ = false;
