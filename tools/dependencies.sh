@@ -22,6 +22,9 @@ packages=(
     dpkg-dev debhelper lintian
     # the formatting check (tools/format-check.sh)
     clang-format
+    # the window places under the common desktops' window managers (GNOME's, KDE's with its
+    # frames, Xfce's, metacity)
+    mutter kwin-x11 breeze metacity xfwm4
 )
 
 missing=()
