@@ -1,11 +1,18 @@
+#include "project1/exhibition.h"
 #include "support/testmain.h"
+#include "unit1/unit1.h"
+#include "unit2/unit2.h"
+#include "windowframe/windowframe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QWindow>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -66,6 +73,8 @@ QRect rect(const QString& text)
                : QRect();
 }
 
+const QSize kClientSize(500, 480);
+
 } // namespace
 
 Q_DECLARE_METATYPE(Screen)
@@ -75,6 +84,8 @@ class PlacementTest : public QObject {
 private slots:
     void windowsOpenOnTheirScreen_data();
     void windowsOpenOnTheirScreen();
+    void maximisedWindowsComeBackMaximised_data();
+    void maximisedWindowsComeBackMaximised();
 };
 
 void PlacementTest::windowsOpenOnTheirScreen_data()
@@ -113,6 +124,67 @@ void PlacementTest::windowsOpenOnTheirScreen()
             QVERIFY2(available.contains(frame),
                      qPrintable(window + " frame " + facts.value(window + " frame")));
     }
+}
+
+void PlacementTest::maximisedWindowsComeBackMaximised_data()
+{
+    QTest::addColumn<bool>("mainWindow"); // the main window, or Germany
+    QTest::addColumn<QPoint>("leftAt");   // where the visitor left the client area
+    // Whether the window system tells the maximised geometry before the maximised state (as
+    // xfwm4 does), and whether it forgets the state while the window is hidden (as metacity does).
+    QTest::addColumn<bool>("geometryFirst");
+    QTest::addColumn<bool>("forgottenWhileHidden");
+
+    QTest::newRow("Germany, moved, forgotten while hidden")
+        << false << QPoint(650, 250) << false << true;
+    QTest::newRow("Germany, moved, geometry first") << false << QPoint(650, 250) << true << false;
+    QTest::newRow("main window, geometry first, forgotten while hidden")
+        << true << windowframe::clientOrigin << true << true;
+}
+
+// The window system's side is played through the window's own platform window, whose changes
+// reach the widget as a window manager's do.
+void PlacementTest::maximisedWindowsComeBackMaximised()
+{
+    QFETCH(bool, mainWindow);
+    QFETCH(QPoint, leftAt);
+    QFETCH(bool, geometryFirst);
+    QFETCH(bool, forgottenWhileHidden);
+
+    ExhibitionWindows windows;
+    windowframe::show(FormMAIN);
+    QWidget* window = FormMAIN;
+    if (!mainWindow) {
+        FormMAIN->AGERClick();
+        window = FormGER;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWindow* platform = window->windowHandle();
+
+    // The visitor moves the window and maximises it.
+    platform->setGeometry(QRect(leftAt, kClientSize));
+    QTRY_COMPARE(window->geometry(), QRect(leftAt, kClientSize));
+    const QRect maximised = platform->screen()->availableGeometry();
+    if (geometryFirst)
+        platform->setGeometry(maximised);
+    platform->setWindowStates(Qt::WindowMaximized);
+    QTRY_VERIFY(window->isMaximized());
+    QTRY_COMPARE(window->geometry(), maximised);
+
+    mainWindow ? FormMAIN->AGERClick() : FormGER->Button5Click();
+    QVERIFY(!window->isVisible());
+    if (forgottenWhileHidden) {
+        platform->setWindowStates(Qt::WindowNoState);
+        QTRY_VERIFY(!window->isMaximized());
+    }
+
+    mainWindow ? FormGER->Button5Click() : FormMAIN->AGERClick();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // (The maximised size is the window system's; the desktop tests check it on X.)
+    QVERIFY(window->isMaximized());
+    // Un-maximised, as the frame's button does it.
+    platform->setWindowStates(Qt::WindowNoState);
+    QTRY_COMPARE(window->geometry(), QRect(leftAt, kClientSize));
 }
 
 EXHIBITION_TEST_MAIN(PlacementTest)

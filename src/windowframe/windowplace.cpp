@@ -50,19 +50,36 @@ WindowPlace::WindowPlace(QWidget* window, QPoint origin)
     opening_ = openingGeometry(learnedFrame);
     openingFrame_ = learnedFrame;
     window->setGeometry(*opening_);
-    normalGeometry_ = *opening_;
-    settling_.setSingleShot(true);
-    settling_.setInterval(normalGeometrySettles);
-    connect(&settling_, &QTimer::timeout, this, [this] {
-        if (window_->isVisible() && window_->windowState() == Qt::WindowNoState)
-            normalGeometry_ = window_->geometry();
-    });
+    noteNormalGeometry();
     window->installEventFilter(this);
 }
 
 WindowPlace* WindowPlace::of(QWidget* window)
 {
     return window->findChild<WindowPlace*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void WindowPlace::noteNormalGeometry()
+{
+    const QRect geometry = window_->geometry();
+    if (!normalGeometries_.empty() && normalGeometries_.back() == geometry)
+        return;
+    normalGeometries_.push_back(geometry);
+    if (normalGeometries_.size() > keptNormalGeometries)
+        normalGeometries_.erase(normalGeometries_.begin());
+}
+
+// Some window managers (xfwm4) tell a window they maximise its new geometry before its new
+// state, so the latest geometries seen in the normal state may already be the maximised one, or
+// a step on the way to it. The normal geometry is the latest that shares neither its place nor
+// its size.
+QRect WindowPlace::normalGeometryWhenMaximised() const
+{
+    const QRect maximised = window_->geometry();
+    for (auto it = normalGeometries_.rbegin(); it != normalGeometries_.rend(); ++it)
+        if (it->topLeft() != maximised.topLeft() && it->size() != maximised.size())
+            return *it;
+    return normalGeometries_.front();
 }
 
 QRect WindowPlace::openingGeometry(QMargins frame) const
@@ -82,14 +99,14 @@ void WindowPlace::restore()
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
         window_->setGeometry(state & (Qt::WindowMaximized | Qt::WindowFullScreen)
-                                 ? normalGeometry_
+                                 ? hidden_->normalGeometry
                                  : hidden_->geometry);
         hidden_.reset();
     } else if (opening_ && window_->geometry() == *opening_ && learnedFrame != openingFrame_) {
         opening_ = openingGeometry(learnedFrame);
         openingFrame_ = learnedFrame;
         window_->setGeometry(*opening_);
-        normalGeometry_ = *opening_;
+        noteNormalGeometry();
     }
     window_->setWindowState(state & ~Qt::WindowMinimized);
 }
@@ -113,8 +130,8 @@ void WindowPlace::fitOpening()
     if (fitted == *opening_)
         return;
     opening_ = fitted;
-    normalGeometry_ = fitted;
     window_->setGeometry(fitted);
+    noteNormalGeometry();
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
@@ -124,15 +141,16 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Move:
         case QEvent::Resize:
             if (window_->isVisible() && window_->windowState() == Qt::WindowNoState)
-                settling_.start();
+                noteNormalGeometry();
             break;
         case QEvent::Hide:
             // A spontaneous hide is the window being minimised, not hidden.
             if (!event->spontaneous()) {
-                settling_.stop();
-                if (window_->windowState() == Qt::WindowNoState)
-                    normalGeometry_ = window_->geometry();
-                hidden_ = Hidden{window_->geometry(), window_->windowState()};
+                const Qt::WindowStates state = window_->windowState();
+                const bool maximised = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
+                hidden_ =
+                    Hidden{window_->geometry(),
+                           maximised ? normalGeometryWhenMaximised() : window_->geometry(), state};
             }
             break;
         case QEvent::Show:

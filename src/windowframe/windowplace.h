@@ -4,11 +4,9 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
-#include <QTimer>
-
-#include <chrono>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -43,14 +41,14 @@ protected:
 private:
     struct Hidden {
         QRect geometry;
+        QRect normalGeometry;
         Qt::WindowStates state;
     };
 
-    // A window manager that maximises a window may tell its new geometry before its new state,
-    // so a geometry counts as the normal one only once it has lasted this long in the normal
-    // state (or when the window is hidden in it).
-    static constexpr std::chrono::milliseconds normalGeometrySettles{250};
+    static constexpr std::size_t keptNormalGeometries = 4;
 
+    void noteNormalGeometry();
+    QRect normalGeometryWhenMaximised() const;
     QRect openingGeometry(QMargins frame) const;
     void fitOpening();
 
@@ -60,8 +58,8 @@ private:
     std::optional<QRect> opening_;
     QMargins openingFrame_;
     std::optional<Hidden> hidden_;
-    QRect normalGeometry_;
-    QTimer settling_;
+    // The last few geometries the window had in the normal state, the latest last.
+    std::vector<QRect> normalGeometries_;
 };
 
 } // namespace windowframe
