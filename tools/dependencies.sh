@@ -38,6 +38,9 @@ test_packages=(
     # what a visitor hears (tests/e2e/test_screen_reader.py): Orca, speaking through
     # speech-dispatcher and eSpeak NG to libao's null device
     orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
+    # the window places under the common desktops' window managers (GNOME's, KDE's with its
+    # frames, Xfce's, metacity)
+    mutter kwin-x11 breeze metacity xfwm4
 )
 fuzz_packages=(
     # clang with libFuzzer and the sanitizer runtimes

@@ -2,6 +2,7 @@
 
 #include "controls/textlabel.h"
 #include "failures/failurereport.h"
+#include "windowframe/windowplace.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -47,8 +48,7 @@ private:
 
 void apply(QWidget* window)
 {
-    // setGeometry, unlike move, positions the client area rather than the frame.
-    window->setGeometry(QRect(clientOrigin, window->size()));
+    new WindowPlace(window, clientOrigin);
     for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         button->raise();
     // Text ends at the right edge of the client area as laid out, whatever size the window is
@@ -59,9 +59,11 @@ void apply(QWidget* window)
 
 void show(QWidget* window)
 {
-    // A window minimised before it was hidden would otherwise come back iconic; its normal or
-    // maximised state stays as it was.
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (WindowPlace* place = WindowPlace::of(window))
+        place->restore();
+    else
+        // A window minimised before it was hidden would otherwise come back iconic.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

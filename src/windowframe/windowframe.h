@@ -15,12 +15,13 @@ namespace windowframe {
 inline constexpr QPoint clientOrigin{450, 150};
 
 // Called right after a window is built from its definition: places its client area at
-// clientOrigin with the size its definition gives, lifts its push buttons above every text
-// label and picture box, and keeps every text label's text inside that size.
+// clientOrigin with the size its definition gives (moved up and left just enough to lie wholly
+// on a screen too small for it), lifts its push buttons above every text label and picture box,
+// and keeps every text label's text inside that size.
 void apply(QWidget* window);
 
 // Makes the window visible with its last position, size and normal or maximised state (never
-// minimised), raises and activates it.
+// minimised), as it was when it was hidden, raises and activates it.
 void show(QWidget* window);
 
 // Makes `mainWindow` the window every other one returns to; closing it ends the run.

@@ -1,4 +1,5 @@
-"""A private X desktop for driving the real program: Xvfb, openbox, xdotool and friends.
+"""A private X desktop for driving the real program: Xvfb, a window manager (openbox unless
+told otherwise), xdotool and friends.
 
     with Desktop() as desktop:
         program = desktop.start(path, cwd=desktop.make_dir("cwd"))
@@ -46,6 +47,33 @@ PLAIN_X_FONTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts.
 def missing_tools():
     """The names of the required tools that are not installed."""
     return [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
+
+
+# How a window manager is started on a private display and how it tells that it is ready: the name
+# it gives the window that _NET_SUPPORTING_WM_CHECK on the root window points to. Some need a
+# session bus, and get a private one.
+WindowManager = collections.namedtuple("WindowManager", "command ready_name needs_session_bus")
+
+WINDOW_MANAGERS = {
+    "openbox": WindowManager(
+        # The distribution's settings, whatever the user running the tests has configured.
+        ["openbox", "--sm-disable"]
+        + (["--config-file", "/etc/xdg/openbox/rc.xml"] if os.path.exists("/etc/xdg/openbox/rc.xml") else []),
+        "Openbox", False),
+    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], "Mutter", True),
+    "metacity": WindowManager(["metacity", "--replace", "--sm-disable", "--no-composite"], "Metacity", True),
+    "kwin_x11": WindowManager(["kwin_x11", "--replace"], "KWin", True),
+    "xfwm4": WindowManager(["xfwm4", "--replace", "--compositor=off"], "Xfwm4", True),
+}
+# Starting a window manager the first time on a machine can take a while (caches, plugins).
+WINDOW_MANAGER_TIMEOUT = 60.0
+
+
+def missing_window_manager(name):
+    """What is missing to run the window manager `name` (its program, a session bus daemon)."""
+    manager = WINDOW_MANAGERS[name]
+    needed = [manager.command[0]] + (["dbus-daemon"] if manager.needs_session_bus else [])
+    return [tool for tool in needed if shutil.which(tool) is None]
 
 
 # Where Debian (and a few others) put the AT-SPI bus launcher.
@@ -235,10 +263,12 @@ class Program:
 
 
 class Desktop:
-    """Xvfb with openbox on a free display, and the means to drive what runs on it."""
+    """Xvfb with a window manager (a key of WINDOW_MANAGERS) on a free display, and the means to
+    drive what runs on it."""
 
-    def __init__(self, screen=SCREEN):
+    def __init__(self, screen=SCREEN, window_manager="openbox"):
         self.screen = screen
+        self.window_manager = window_manager
         self.display = None
         self.artifacts = None
         self._programs = []
@@ -284,25 +314,38 @@ class Desktop:
         self.display = ":" + _read_line(read_end, xvfb, "a display number")
 
     def _start_window_manager(self):
+        manager = WINDOW_MANAGERS[self.window_manager]
         env = self.tool_env()
-        args = ["openbox", "--sm-disable"]
-        # The distribution's settings, whatever the user running the tests has configured.
-        if os.path.exists("/etc/xdg/openbox/rc.xml"):
-            args += ["--config-file", "/etc/xdg/openbox/rc.xml"]
-        openbox = self._spawn("openbox", args, env=env)
-        self._servers.append(openbox)
+        if manager.needs_session_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        process = self._spawn(self.window_manager, manager.command, env=env)
+        self._servers.append(process)
 
         def managing():
-            if not openbox.running:
-                raise RuntimeError(f"openbox ended:\n{openbox.log()}")
+            if not process.running:
+                raise RuntimeError(f"{self.window_manager} ended:\n{process.log()}")
             check = self._tool_output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
             if "window id #" not in check:
                 return None
             child = check.rsplit("#", 1)[1].strip()
             name = self._tool_output(["xprop", "-id", child, "_NET_WM_NAME"], check=False)
-            return "Openbox" in name
+            return manager.ready_name in name
 
-        poll(managing, what="openbox to manage the screen")
+        poll(managing, WINDOW_MANAGER_TIMEOUT, what=f"{self.window_manager} to manage the screen")
+
+    def _start_session_bus(self):
+        """Starts a private D-Bus session bus once and returns its address."""
+        if self.session_bus_address is None:
+            read_end, write_end = os.pipe()
+            try:
+                bus = self._spawn("dbus-daemon", [
+                    "dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
+                ], env=self.tool_env(), pass_fds=(write_end,))
+            finally:
+                os.close(write_end)
+            self._servers.append(bus)
+            self.session_bus_address = _read_line(read_end, bus, "a bus address")
+        return self.session_bus_address
 
     def _teardown(self):
         for program in reversed(self._programs):
@@ -396,15 +439,7 @@ class Desktop:
         variables that put a program on that bus. A program that should show itself to
         assistive technologies needs them; so does a client that looks (set them before the
         AT-SPI library is loaded)."""
-        read_end, write_end = os.pipe()
-        try:
-            bus = self._spawn("dbus-daemon", [
-                "dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
-            ], env=self.tool_env(), pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
-        self._servers.append(bus)
-        self.session_bus_address = _read_line(read_end, bus, "a bus address")
+        self._start_session_bus()
 
         # The accessibility bus's socket lives in the runtime folder; a socket's path must be
         # short, so the folder is not made inside the artifacts folder.
@@ -449,7 +484,18 @@ class Desktop:
     def _search_visible(self, pattern):
         # xdotool search exits 1 when it finds nothing.
         out = self._tool_output(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
-        return [int(line) for line in out.split()]
+        found = [int(line) for line in out.split()]
+        # Some window managers show windows of their own (mutter's guard window); only those
+        # they manage are programs' windows.
+        managed = self._managed_windows()
+        return found if managed is None else [w for w in found if w in managed]
+
+    def _managed_windows(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST), or None where it tells none."""
+        out = self._tool_output(["xprop", "-root", "_NET_CLIENT_LIST"], check=False)
+        if "window id #" not in out:
+            return None
+        return {int(value, 16) for value in out.split("#", 1)[1].replace(",", " ").split()}
 
     def window_name(self, window):
         return self._tool_output(["xdotool", "getwindowname", str(window)], check=False).rstrip("\n")
@@ -541,6 +587,11 @@ class Desktop:
     def maximise(self, window):
         """Maximises the window as its frame's maximise button does (needs wmctrl)."""
         self._tool_output(["wmctrl", "-i", "-r", hex(window), "-b", "add,maximized_vert,maximized_horz"])
+
+    def unmaximise(self, window):
+        """Gives the maximised window back its normal size, as its frame's restore button does
+        (needs wmctrl)."""
+        self._tool_output(["wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz"])
 
     def maximised(self, window):
         """Whether the window manager shows the window maximised."""

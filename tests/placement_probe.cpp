@@ -1,0 +1,63 @@
+// Starts the exhibition on the screen it is given (through the platform's own settings), opens
+// the main window and then Germany, and prints where each opened, one "name: value" a line:
+// "main: 450,150 500x480", "main frame: 448,148 504x484", "screen: 0,0 1024x600", then the same
+// for "germany".
+
+#include "project1/exhibition.h"
+#include "project1/exhibitionapplication.h"
+#include "unit1/unit1.h"
+#include "unit2/unit2.h"
+#include "windowframe/windowframe.h"
+
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTextStream>
+#include <QWindow>
+
+namespace {
+
+// Until the window is on screen and whatever follows its first exposure has been done.
+void waitUntilShown(QWidget* window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000 &&
+           !(window->windowHandle() && window->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString text(const QRect& rect)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+void print(QTextStream& out, const char* name, const QWidget* window)
+{
+    out << name << ": " << text(window->geometry()) << '\n'
+        << name << " frame: " << text(window->frameGeometry()) << '\n'
+        << name << " screen: " << text(window->screen()->availableGeometry()) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ExhibitionApplication application(argc, argv);
+    ExhibitionWindows windows;
+    QTextStream out(stdout);
+
+    windowframe::show(FormMAIN);
+    waitUntilShown(FormMAIN);
+    print(out, "main", FormMAIN);
+
+    FormMAIN->AGERClick();
+    waitUntilShown(FormGER);
+    print(out, "germany", FormGER);
+    return 0;
+}
