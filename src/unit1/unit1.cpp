@@ -13,7 +13,7 @@ TFormMAIN* FormMAIN = nullptr;
 TFormMAIN::TFormMAIN(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(AGER, this, &TFormMAIN::AGERClick);
     windowframe::bindClick(AIT, this, &TFormMAIN::AITClick);
     windowframe::bindClick(AFR, this, &TFormMAIN::AFRClick);

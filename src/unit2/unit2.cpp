@@ -7,7 +7,7 @@ TFormGER* FormGER = nullptr;
 TFormGER::TFormGER(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(Button1, this, &TFormGER::Button1Click);
     windowframe::bindClick(Button2, this, &TFormGER::Button2Click);
     windowframe::bindClick(Button3, this, &TFormGER::Button3Click);

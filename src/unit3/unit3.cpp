@@ -9,7 +9,7 @@ TFormITUK::TFormITUK(QWidget* parent) : QWidget(parent)
     setupUi(this);
     // Designer files cannot carry a carriage return, and the title's two lines are CR LF apart.
     Label15->setText(QStringLiteral("             Автомобили \r\nИталии и Великобритании"));
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(Button1, this, &TFormITUK::Button1Click);
     windowframe::bindClick(Button2, this, &TFormITUK::Button2Click);
     windowframe::bindClick(Button3, this, &TFormITUK::Button3Click);

@@ -7,7 +7,7 @@ TFormFRA* FormFRA = nullptr;
 TFormFRA::TFormFRA(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(Button1, this, &TFormFRA::Button1Click);
     windowframe::bindClick(Button3, this, &TFormFRA::Button3Click);
     windowframe::bindClick(Button5, this, &TFormFRA::Button5Click);

@@ -7,7 +7,7 @@ TFormUSA* FormUSA = nullptr;
 TFormUSA::TFormUSA(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(ford, this, &TFormUSA::fordClick);
     windowframe::bindClick(usa1, this, &TFormUSA::usa1Click);
     windowframe::bindClick(usa2, this, &TFormUSA::usa2Click);

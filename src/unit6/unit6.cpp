@@ -7,7 +7,7 @@ TFormUSSA* FormUSSA = nullptr;
 TFormUSSA::TFormUSSA(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(ZIL, this, &TFormUSSA::ZILClick);
     windowframe::bindClick(ZAS, this, &TFormUSSA::ZASClick);
     windowframe::bindClick(GAZ, this, &TFormUSSA::GAZClick);

@@ -7,7 +7,7 @@ TFormMOTO* FormMOTO = nullptr;
 TFormMOTO::TFormMOTO(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
-    windowframe::apply(this);
+    windowframe::prepare(this);
     windowframe::bindClick(Button5, this, &TFormMOTO::Button5Click);
 }
 

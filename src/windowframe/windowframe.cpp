@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-void apply(QWidget* window)
+void prepare(QWidget* window)
 {
     new WindowPlace(window, clientOrigin);
     for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))

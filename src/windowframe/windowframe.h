@@ -18,7 +18,7 @@ inline constexpr QPoint clientOrigin{450, 150};
 // clientOrigin with the size its definition gives (moved up and left just enough to lie wholly
 // on a screen too small for it), lifts its push buttons above every text label and picture box,
 // and keeps every text label's text inside that size.
-void apply(QWidget* window);
+void prepare(QWidget* window);
 
 // Makes the window visible with its last position, size and normal or maximised state (never
 // minimised), as it was when it was hidden, raises and activates it.
