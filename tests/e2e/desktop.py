@@ -131,6 +131,25 @@ def _read_line(read_end, server, what):
     return data.decode().strip()
 
 
+def end_process_group(popen):
+    """Ends a process started as a group of its own, and whatever else is in its group: SIGTERM,
+    then SIGKILL after five seconds, and SIGKILL to anything of the group still left, since while
+    it lives the group id cannot be reused."""
+    def signal_group(number):
+        try:
+            os.killpg(popen.pid, number)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    signal_group(signal.SIGTERM)
+    try:
+        popen.wait(5)
+    except subprocess.TimeoutExpired:
+        signal_group(signal.SIGKILL)
+        popen.wait(5)
+    signal_group(signal.SIGKILL)
+
+
 class Screenshot:
     """A picture of the whole screen, as 8-bit RGB."""
 
@@ -246,20 +265,7 @@ class Program:
         itself (a bus launcher's daemons) ends with it."""
         if self._popen.poll() is not None:
             return
-        self._signal_group(signal.SIGTERM)
-        try:
-            self._popen.wait(5)
-        except subprocess.TimeoutExpired:
-            self._signal_group(signal.SIGKILL)
-            self._popen.wait(5)
-        # Anything of the group still left; while it lives, its group id cannot be reused.
-        self._signal_group(signal.SIGKILL)
-
-    def _signal_group(self, number):
-        try:
-            os.killpg(self._popen.pid, number)
-        except (ProcessLookupError, PermissionError):
-            pass
+        end_process_group(self._popen)
 
 
 class Desktop:

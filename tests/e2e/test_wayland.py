@@ -6,7 +6,6 @@ import glob
 import os
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import unittest
@@ -80,21 +79,9 @@ class Weston:
     def __exit__(self, *exc):
         # weston's own clients (its shell, its keyboard) are of its process group and end with it.
         if self._popen:
-            self._signal_group(signal.SIGTERM)
-            try:
-                self._popen.wait(5)
-            except subprocess.TimeoutExpired:
-                self._signal_group(signal.SIGKILL)
-                self._popen.wait(5)
-            self._signal_group(signal.SIGKILL)
+            desktop.end_process_group(self._popen)
         shutil.rmtree(self.runtime, ignore_errors=True)
         return False
-
-    def _signal_group(self, number):
-        try:
-            os.killpg(self._popen.pid, number)
-        except (ProcessLookupError, PermissionError):
-            pass
 
     def session(self):
         """What a program gets from a Wayland session on this compositor; QT_QPA_PLATFORM unset,
