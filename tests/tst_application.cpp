@@ -1,7 +1,7 @@
 #include "project1/toolkitarguments.h"
+#include "support/probefacts.h"
 #include "support/testmain.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -9,21 +9,7 @@ namespace {
 // The probe runs on the platform this test runs on.
 QMap<QString, QString> probe(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(APPLICATION_PROBE), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << "application_probe" << arguments
-                             << "failed:" << process.readAllStandardError();
-        return {};
-    }
-    QMap<QString, QString> facts;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
-        const qsizetype colon = line.indexOf(QLatin1String(": "));
-        if (colon > 0)
-            facts.insert(line.left(colon), line.mid(colon + 2));
-    }
-    return facts;
+    return probeFacts(QStringLiteral(APPLICATION_PROBE), arguments);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "project1/exhibition.h"
+#include "support/probefacts.h"
 #include "support/testmain.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryFile>
 #include <QWindow>
 #include <QtTest>
@@ -45,24 +45,10 @@ QMap<QString, QString> probe(const Screen& screen)
     settings.write(QJsonDocument(platform).toJson());
     settings.close();
 
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + settings.fileName());
     environment.insert("QT_SCALE_FACTOR", QString::number(screen.scale));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PLACEMENT_PROBE), QStringList());
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        qWarning().noquote() << "placement_probe failed:" << process.readAllStandardError();
-        return {};
-    }
-    QMap<QString, QString> facts;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
-        const qsizetype colon = line.indexOf(QLatin1String(": "));
-        if (colon > 0)
-            facts.insert(line.left(colon), line.mid(colon + 2));
-    }
-    return facts;
+    return probeFacts(QStringLiteral(PLACEMENT_PROBE), {}, environment);
 }
 
 QRect rect(const QString& text)
