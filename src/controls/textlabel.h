@@ -27,7 +27,6 @@ public:
     void setText(const QString& text);
 
     // The x, in the parent's coordinates, that no line of the text may pass.
-    int rightBoundary() const { return rightBoundary_; }
     void setRightBoundary(int x);
 
     // Wide enough for glyphs that reach past their advance, which would be clipped otherwise.

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString text(std::string_view utf8)
+QString utf8ToQString(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
@@ -19,9 +19,9 @@ QString text(std::string_view utf8)
 void pictureStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
 {
     if (exhibit) {
-        row.picture->setPicture(pictureloader::read(text(exhibit->photograph)));
+        row.picture->setPicture(pictureloader::read(utf8ToQString(exhibit->photograph)));
         row.picture->setAccessibleName(QStringLiteral("Автомобиль ") +
-                                       text(catalog::model(*exhibit)));
+                                       utf8ToQString(catalog::model(*exhibit)));
     } else {
         row.picture->clear();
         row.picture->setAccessibleName(QString());
@@ -31,9 +31,9 @@ void pictureStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& e
 void textStep(const ExhibitRow& row, const std::optional<catalog::Exhibit>& exhibit)
 {
     if (exhibit) {
-        row.lines[0]->setText(text(exhibit->modelLine));
-        row.lines[1]->setText(text(exhibit->yearLine));
-        row.lines[2]->setText(text(exhibit->bodyTypeLine));
+        row.lines[0]->setText(utf8ToQString(exhibit->modelLine));
+        row.lines[1]->setText(utf8ToQString(exhibit->yearLine));
+        row.lines[2]->setText(utf8ToQString(exhibit->bodyTypeLine));
     } else {
         for (TextLabel* line : row.lines)
             line->setText(QString());
@@ -60,7 +60,7 @@ QString shownModels(const catalog::Entry& entry)
     QStringList models;
     for (const auto& exhibit : entry.rows)
         if (exhibit)
-            models << text(catalog::model(*exhibit));
+            models << utf8ToQString(catalog::model(*exhibit));
     return models.join(QStringLiteral("; "));
 }
 

@@ -8,7 +8,7 @@ namespace eventguard {
 // block.
 void reportCurrentException() noexcept;
 
-// Runs one piece of the system's code that Qt calls into (a click binding, an event method) and
+// Runs one piece of the program's code that Qt calls into (a click binding, an event method) and
 // hands any failure escaping it to the failure report, so that no exception ever unwinds through
 // Qt's own frames.
 template <typename Body> void run(Body&& body) noexcept

@@ -5,7 +5,7 @@
 class ToolkitArguments;
 
 // The exhibition's application object. Every event is delivered under the event guard as a last
-// resort; the system's own event methods and click bindings guard themselves first.
+// resort; the program's own event methods and click bindings guard themselves first.
 class ExhibitionApplication : public QApplication {
     Q_OBJECT
 public:
