@@ -122,8 +122,7 @@ QByteArray make(QSize size, unsigned seed, Coding coding)
     JpegWriter::Settings settings;
     settings.quality = 90;
     settings.optimizeCoding = false;
-    settings.scan =
-        coding == Coding::Progressive ? JpegWriter::Scan::Progressive : JpegWriter::Scan::Baseline;
+    settings.progressive = coding == Coding::Progressive;
     QString error;
     const QByteArray bytes = JpegWriter::encode(rgb.data(), bytesPerLine, size,
                                                 JpegWriter::Input::Rgb, settings, &error);

@@ -109,17 +109,17 @@ int readBigEndian16(QByteArrayView data, qsizetype offset)
     return (byteAt(data, offset) << 8) | byteAt(data, offset + 1);
 }
 
-bool isRestart(quint8 code)
-{
-    return code >= 0xD0 && code <= 0xD7;
-}
-
 bool isFrame(quint8 code)
 {
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
 
 } // namespace
+
+bool isRestart(quint8 code)
+{
+    return code >= 0xD0 && code <= 0xD7;
+}
 
 QByteArray encode(const QImage& image, const Options& options)
 {
@@ -139,7 +139,7 @@ QByteArray encode(const QImage& image, const Options& options)
         input = JpegWriter::Input::Cmyk, components = 4;
         break;
     }
-    JpegWriter::Settings settings;
+    JpegWriter::Settings settings = options;
     settings.adobeMarker =
         options.colours == Colours::CmykAdobe || options.colours == Colours::Ycck;
     settings.ycck = options.colours == Colours::Ycck;
@@ -168,16 +168,6 @@ QByteArray encode(const QImage& image, const Options& options)
             }
         }
     }
-
-    for (const Scan& scan : options.scans)
-        settings.scans.append({scan.components, scan.ss, scan.se, scan.ah, scan.al});
-    settings.fullChroma = options.sampling == Sampling::S444;
-    settings.scan =
-        options.progressive ? JpegWriter::Scan::Progressive : JpegWriter::Scan::Baseline;
-    settings.optimizeCoding = false;
-    settings.arithmetic = options.arithmetic;
-    settings.restartInterval = options.restartInterval;
-    settings.quality = options.quality;
 
     QString error;
     const QByteArray bytes = JpegWriter::encode(samples.data(), qsizetype(width) * components,

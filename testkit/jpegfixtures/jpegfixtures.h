@@ -3,6 +3,8 @@
 // JPEG test data made at run time with libjpeg's compress API, and a few byte-level tools to
 // cut, patch and inspect it. Nothing here goes through Qt's image plugins for JPEG.
 
+#include "jpegwriter.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
@@ -21,26 +23,18 @@ enum class Colours {
     Ycck,      // YCCK with an Adobe marker (transform 2), from inverted CMYK
 };
 
-enum class Sampling {
-    S420, // chroma halved both ways (libjpeg's default)
-    S444, // no subsampling
-};
+using Sampling = JpegWriter::Sampling;
+using Scan = JpegWriter::Scan;
 
-// One scan of a custom scan script (libjpeg's jpeg_scan_info).
-struct Scan {
-    QList<int> components; // component indexes, 1 to 4 of them
-    int ss = 0, se = 63;   // spectral selection
-    int ah = 0, al = 0;    // successive approximation
-};
-
-struct Options {
+// The writer's settings at quality 90 with libjpeg's standard Huffman tables. The input, the
+// Adobe marker and YCCK follow from `colours`; `adobeMarker` and `ycck` are not read.
+struct Options : JpegWriter::Settings {
+    Options()
+    {
+        quality = 90;
+        optimizeCoding = false;
+    }
     Colours colours = Colours::Rgb;
-    Sampling sampling = Sampling::S420;
-    bool progressive = false;     // jpeg_simple_progression()
-    QList<Scan> scans;            // a custom scan script; overrides `progressive` when not empty
-    bool arithmetic = false;      // arithmetic instead of Huffman coding
-    unsigned restartInterval = 0; // MCUs between restart markers; 0 for none
-    int quality = 90;
 };
 
 // Encodes `image` (any format; alpha is dropped) with libjpeg. Throws std::runtime_error with
@@ -85,6 +79,9 @@ struct Marker {
     qsizetype length = 0; // the segment length field (it counts itself), 0 for SOI, EOI, RSTn
 };
 QList<Marker> markers(QByteArrayView jpeg);
+
+// RST0 to RST7.
+bool isRestart(quint8 code);
 
 // Offsets of the first marker of a kind, -1 when there is none.
 qsizetype markerOffset(QByteArrayView jpeg, quint8 code);

@@ -100,7 +100,7 @@ bool compress(const CompressJob& job, std::vector<unsigned char>& out, ErrorHand
     jpeg_set_colorspace(&info, job.fileSpace);
     info.write_Adobe_marker = settings.adobeMarker;
     jpeg_set_quality(&info, settings.quality, TRUE);
-    if (settings.fullChroma)
+    if (settings.sampling == JpegWriter::Sampling::S444)
         for (int c = 0; c < info.num_components; ++c)
             info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     info.optimize_coding = settings.optimizeCoding;
@@ -109,7 +109,7 @@ bool compress(const CompressJob& job, std::vector<unsigned char>& out, ErrorHand
     if (job.scans) {
         info.scan_info = job.scans;
         info.num_scans = job.scanCount;
-    } else if (settings.scan == JpegWriter::Scan::Progressive) {
+    } else if (settings.progressive) {
         jpeg_simple_progression(&info);
     }
 
@@ -155,7 +155,7 @@ QByteArray JpegWriter::encode(const unsigned char* rows, qsizetype bytesPerLine,
     }
 
     std::vector<jpeg_scan_info> script;
-    for (const ScanPass& pass : settings.scans) {
+    for (const Scan& pass : settings.scans) {
         jpeg_scan_info scan{};
         scan.comps_in_scan = int(std::min<qsizetype>(pass.components.size(), MAX_COMPS_IN_SCAN));
         for (int i = 0; i < scan.comps_in_scan; ++i)

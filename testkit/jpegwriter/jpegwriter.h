@@ -11,8 +11,6 @@
 // the settings reach the rest of what libjpeg can write, for test data.
 class JpegWriter {
 public:
-    enum class Scan { Baseline, Progressive };
-
     // What the samples handed to encode() hold.
     enum class Input {
         Rgb,  // stored as YCbCr
@@ -20,8 +18,13 @@ public:
         Cmyk, // ink, stored as CMYK, or as YCCK when asked for
     };
 
+    enum class Sampling {
+        S420, // chroma halved both ways (libjpeg's default)
+        S444, // no subsampling
+    };
+
     // One scan of a custom scan script (libjpeg's jpeg_scan_info).
-    struct ScanPass {
+    struct Scan {
         QList<int> components; // component indexes, 1 to 4 of them
         int ss = 0, se = 63;   // spectral selection
         int ah = 0, al = 0;    // successive approximation
@@ -29,14 +32,14 @@ public:
 
     struct Settings {
         int quality = 88;
-        Scan scan = Scan::Baseline;
-        bool optimizeCoding = true;   // Huffman tables computed for the picture
-        bool fullChroma = false;      // no chroma subsampling
+        bool progressive = false;   // jpeg_simple_progression()
+        QList<Scan> scans;          // a custom scan script; overrides `progressive` when not empty
+        bool optimizeCoding = true; // Huffman tables computed for the picture
+        Sampling sampling = Sampling::S420;
         bool arithmetic = false;      // arithmetic instead of Huffman coding
         unsigned restartInterval = 0; // MCUs between restart markers; 0 for none
         bool adobeMarker = false;
-        bool ycck = false;     // CMYK input stored as YCCK
-        QList<ScanPass> scans; // a custom scan script; overrides `scan` when not empty
+        bool ycck = false; // CMYK input stored as YCCK
     };
 
     // Encodes `image` as RGB (alpha is dropped). Returns an empty array and sets the error text

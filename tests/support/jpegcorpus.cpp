@@ -40,18 +40,13 @@ QString markerName(quint8 code)
     default:
         break;
     }
-    if (code >= 0xD0 && code <= 0xD7)
+    if (isRestart(code))
         return QStringLiteral("RST%1").arg(code - 0xD0);
     if (code >= 0xE0 && code <= 0xEF)
         return QStringLiteral("APP%1").arg(code - 0xE0);
     if (code >= 0xC0 && code <= 0xCF)
         return QStringLiteral("SOF%1").arg(code - 0xC0);
     return QStringLiteral("FF%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-bool isRestart(quint8 code)
-{
-    return code >= 0xD0 && code <= 0xD7;
 }
 
 // The entropy-coded data of one scan: from after its SOS segment up to the marker that ends it,

@@ -237,8 +237,7 @@ JpegWriter::Settings ExhibitPhotographs::encoding(const Subject& subject)
 {
     JpegWriter::Settings settings;
     settings.quality = kQuality;
-    settings.scan =
-        subject.order % 6 == 3 ? JpegWriter::Scan::Progressive : JpegWriter::Scan::Baseline;
+    settings.progressive = subject.order % 6 == 3;
     return settings;
 }
 
