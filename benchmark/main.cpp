@@ -5,6 +5,8 @@
 #include "photographs.h"
 #include "plaindecode.h"
 
+#include "onscreen.h"
+
 #include "catalog/catalog.h"
 #include "exhibits/brandselection.h"
 #include "pictures/jpegdecoder.h"
@@ -18,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -27,8 +28,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -49,8 +48,19 @@ namespace {
 using harness::Clock;
 using harness::secondsSince;
 
-// The BMW selection of the Germany window, in the order the catalog lists its rows.
-constexpr const char* kBmwFiles[] = {"2.jpg", "7.jpg", "4.jpg", "5.jpg"};
+// The photographs of the BMW selection of the Germany window, relative paths with "/" between
+// their parts, in the order the catalog lists its rows.
+std::vector<QString> bmwPhotographs()
+{
+    std::vector<QString> paths;
+    for (const auto& exhibit : catalog::entry(catalog::Brand::GerBmw).rows) {
+        if (!exhibit)
+            continue;
+        const std::string_view path = exhibit->photograph;
+        paths.push_back(QString::fromUtf8(path.data(), qsizetype(path.size())).replace('\\', '/'));
+    }
+    return paths;
+}
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -112,43 +122,20 @@ FileBytes plainRead(const char* path)
 std::vector<QByteArray> writeSelection(const QString& root, QSize size, unsigned seed)
 {
     std::vector<QByteArray> files;
-    for (const char* name : kBmwFiles) {
+    for (const QString& path : bmwPhotographs()) {
         files.push_back(photographs::make(size, seed++));
-        writeFile(root + "/auto/bmw/" + name, files.back());
+        writeFile(root + '/' + path, files.back());
     }
     return files;
 }
 
 // ---- windows -----------------------------------------------------------------------------------
 
-// Counts the paint events a widget receives, to make sure a repaint really painted.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 // Waits until a shown window is exposed and its first paint is done.
 void settle(QWidget* window)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
-        if (waited.elapsed() > 5000)
-            fail("the window was never exposed");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    if (!waitUntilShown(window))
+        fail("the window was never exposed");
 }
 
 std::array<PictureBox*, 4> rowPictures(TFormGER* window)
@@ -367,8 +354,8 @@ int childGrowthFloor(const QString& dir)
 {
     const auto baseline = harness::startPeakMeasurement();
     std::vector<plain::Pixels> kept;
-    for (const char* name : kBmwFiles) {
-        const FileBytes file = plainRead(QFile::encodeName(dir + "/auto/bmw/" + name).constData());
+    for (const QString& path : bmwPhotographs()) {
+        const FileBytes file = plainRead(QFile::encodeName(dir + '/' + path).constData());
         kept.push_back(plain::decode(file.bytes.get(), file.size));
     }
     const auto peak = harness::statusBytes("VmHWM");
@@ -573,7 +560,7 @@ harness::Run repaints(QWidget* window)
 }
 
 // The brand selection and the paint of its rows on FormGER, which is shown.
-void measureSelectionAndPaint(Report& report, const QTemporaryDir& root, PaintCounter& paints)
+void measureSelectionAndPaint(Report& report, const QTemporaryDir& root, PaintCounter& counter)
 {
     const QSize size = photographs::ofMegapixels(12);
     const QString dir = root.filePath("selection");
@@ -582,10 +569,10 @@ void measureSelectionAndPaint(Report& report, const QTemporaryDir& root, PaintCo
     selectBmwDirectly();
     checkRows(size);
 
-    int paintsBefore = paints.count;
+    int paintsBefore = counter.paints;
     const auto selection =
         harness::compare(kSelectionRepetitions, selectAndPaint, fourPlainDecodes(files));
-    if (paints.count - paintsBefore < 4 * (kSelectionRepetitions + 1))
+    if (counter.paints - paintsBefore < 4 * (kSelectionRepetitions + 1))
         fail("the repaint after a selection did not paint the rows");
     checkRows(size);
     report.rows.push_back(timeRow("brand selection: 4 x " + sizeText(size) + " + paint", selection,
@@ -595,7 +582,7 @@ void measureSelectionAndPaint(Report& report, const QTemporaryDir& root, PaintCo
     QImage canvas(FormGER->size(), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     const auto boxes = rowPictures(FormGER);
-    paintsBefore = paints.count;
+    paintsBefore = counter.paints;
     const auto paint = harness::compare(kRepetitions, repaints(FormGER), [&canvas, &boxes] {
         const auto start = Clock::now();
         for (int i = 0; i < kPaintBatch; ++i) {
@@ -605,7 +592,7 @@ void measureSelectionAndPaint(Report& report, const QTemporaryDir& root, PaintCo
         }
         return secondsSince(start) / kPaintBatch;
     });
-    if (paints.count - paintsBefore < 4 * (kRepetitions + 1) * kPaintBatch)
+    if (counter.paints - paintsBefore < 4 * (kRepetitions + 1) * kPaintBatch)
         fail("a repaint did not paint the rows");
     report.rows.push_back(timeRow("paint: window with 4 x " + sizeText(size) + " pictures", paint,
                                   "4 bare QPainter::drawImage calls"));
@@ -757,10 +744,10 @@ int main(int argc, char** argv)
     auto exhibition = std::make_unique<ExhibitionWindows>();
     windowframe::show(FormGER);
     settle(FormGER);
-    PaintCounter paints;
+    PaintCounter counter;
     for (PictureBox* box : rowPictures(FormGER))
-        box->installEventFilter(&paints);
-    measureSelectionAndPaint(report, root, paints);
+        box->installEventFilter(&counter);
+    measureSelectionAndPaint(report, root, counter);
     measureGrowth(report, root);
     const QSize mainWindowSize = FormMAIN->size();
     exhibition.reset();

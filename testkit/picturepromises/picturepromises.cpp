@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 namespace picturepromises {
-namespace {
 
 QImage previousPicture()
 {
@@ -24,6 +23,8 @@ QImage previousPicture()
     image.fill(0x123456);
     return image;
 }
+
+namespace {
 
 std::string brokenByDecoded(const Picture& picture)
 {

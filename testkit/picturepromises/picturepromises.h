@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QImage>
 #include <QString>
 
 #include <string>
@@ -18,5 +19,8 @@ namespace picturepromises {
 // Decodes `data`, writes it over the file at `path` and loads that into `box`. Returns the
 // first promise broken, or an empty string when all hold.
 std::string check(QByteArrayView data, PictureBox& box, const QString& path);
+
+// The picture a box holds before a load, to see that a failed load keeps it.
+QImage previousPicture();
 
 } // namespace picturepromises

@@ -9,24 +9,13 @@
 #include "unit2/unit2.h"
 #include "windowframe/windowframe.h"
 
-#include <QElapsedTimer>
+#include "onscreen.h"
+
 #include <QScreen>
 #include <QTextStream>
 #include <QWindow>
 
 namespace {
-
-// Until the window is on screen and whatever follows its first exposure has been done.
-void waitUntilShown(QWidget* window)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000 &&
-           !(window->windowHandle() && window->windowHandle()->isExposed()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int round = 0; round < 10; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QString text(const QRect& rect)
 {
