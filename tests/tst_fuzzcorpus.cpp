@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestFuzzCorpus : public QObject {
+class FuzzCorpusTest : public QObject {
     Q_OBJECT
 private slots:
     void keepsItsPromises_data();
     void keepsItsPromises();
 };
 
-void TestFuzzCorpus::keepsItsPromises_data()
+void FuzzCorpusTest::keepsItsPromises_data()
 {
     QTest::addColumn<QString>("input");
     const QDir corpus(QStringLiteral(FUZZ_CORPUS));
@@ -27,7 +27,7 @@ void TestFuzzCorpus::keepsItsPromises_data()
         QTest::newRow(qPrintable(name)) << corpus.filePath(name);
 }
 
-void TestFuzzCorpus::keepsItsPromises()
+void FuzzCorpusTest::keepsItsPromises()
 {
     QFETCH(QString, input);
     QFile file(input);
@@ -43,5 +43,5 @@ void TestFuzzCorpus::keepsItsPromises()
     QVERIFY2(broken.empty(), broken.c_str());
 }
 
-EXHIBITION_TEST_MAIN(TestFuzzCorpus)
+EXHIBITION_TEST_MAIN(FuzzCorpusTest)
 #include "tst_fuzzcorpus.moc"

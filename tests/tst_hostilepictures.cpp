@@ -156,7 +156,7 @@ qint64 wholeImageKiB(QByteArrayView jpeg)
 
 } // namespace
 
-class TestHostilePictures : public QObject {
+class HostilePicturesTest : public QObject {
     Q_OBJECT
 private slots:
     void decodesOrFails_data() { corpus(); }
@@ -172,7 +172,7 @@ private:
 };
 
 // One row per kind of damage and source file; each row runs every file made for it.
-void TestHostilePictures::corpus()
+void HostilePicturesTest::corpus()
 {
     QTest::addColumn<QList<Specimen>>("specimens");
 
@@ -195,7 +195,7 @@ void TestHostilePictures::corpus()
     QTest::newRow("not JPEG") << notJpeg();
 }
 
-void TestHostilePictures::decodesOrFails()
+void HostilePicturesTest::decodesOrFails()
 {
     QFETCH(QList<Specimen>, specimens);
     QVERIFY(!specimens.isEmpty());
@@ -230,7 +230,7 @@ void TestHostilePictures::decodesOrFails()
     tally.log();
 }
 
-void TestHostilePictures::failedLoadKeepsThePicture()
+void HostilePicturesTest::failedLoadKeepsThePicture()
 {
     QFETCH(QList<Specimen>, specimens);
     QTemporaryDir folder;
@@ -289,7 +289,7 @@ void TestHostilePictures::failedLoadKeepsThePicture()
     tally.log();
 }
 
-void TestHostilePictures::wholeImageBuffersStayBounded_data()
+void HostilePicturesTest::wholeImageBuffersStayBounded_data()
 {
     QTest::addColumn<Specimen>("specimen");
     for (const Specimen& specimen : wholeImageBuffers()) {
@@ -298,7 +298,7 @@ void TestHostilePictures::wholeImageBuffersStayBounded_data()
     }
 }
 
-void TestHostilePictures::wholeImageBuffersStayBounded()
+void HostilePicturesTest::wholeImageBuffersStayBounded()
 {
     QFETCH(Specimen, specimen);
 
@@ -323,7 +323,7 @@ void TestHostilePictures::wholeImageBuffersStayBounded()
 }
 
 // A file of a gigabyte that costs no disk (it is sparse, all zeros), named like a photograph.
-void TestHostilePictures::hugeFileStaysBounded()
+void HostilePicturesTest::hugeFileStaysBounded()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -349,5 +349,5 @@ void TestHostilePictures::hugeFileStaysBounded()
     QVERIFY2(cost.ms < 1000, qPrintable(QString::number(cost.ms)));
 }
 
-EXHIBITION_TEST_MAIN(TestHostilePictures)
+EXHIBITION_TEST_MAIN(HostilePicturesTest)
 #include "tst_hostilepictures.moc"

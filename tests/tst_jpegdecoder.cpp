@@ -61,7 +61,7 @@ constexpr qint64 kBombMs = 5000;
 
 } // namespace
 
-class TestJpegDecoder : public QObject {
+class JpegDecoderTest : public QObject {
     Q_OBJECT
 private slots:
     void fixturesAreWhatTheyClaim();
@@ -75,7 +75,7 @@ private slots:
 };
 
 // The decoder tests mean something only if the fixtures are the kinds they are named after.
-void TestJpegDecoder::fixturesAreWhatTheyClaim()
+void JpegDecoderTest::fixturesAreWhatTheyClaim()
 {
     const QByteArray baseline = encodePattern();
     QCOMPARE(frame(baseline).marker, 0xC0);
@@ -157,7 +157,7 @@ void TestJpegDecoder::fixturesAreWhatTheyClaim()
     QCOMPARE(truncated("abcdef", 99), QByteArray("abcdef"));
 }
 
-void TestJpegDecoder::decodes_data()
+void JpegDecoderTest::decodes_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QImage>("expected");
@@ -226,7 +226,7 @@ void TestJpegDecoder::decodes_data()
         << simple.expected.rect() << 6.0;
 }
 
-void TestJpegDecoder::decodes()
+void JpegDecoderTest::decodes()
 {
     QFETCH(QByteArray, data);
     QFETCH(QImage, expected);
@@ -260,7 +260,7 @@ void TestJpegDecoder::decodes()
     }
 }
 
-void TestJpegDecoder::fails_data()
+void JpegDecoderTest::fails_data()
 {
     QTest::addColumn<QByteArray>("data");
 
@@ -293,7 +293,7 @@ void TestJpegDecoder::fails_data()
     QTest::newRow("header claiming 0 x 0") << withDimensions(baseline, 0, 0);
 }
 
-void TestJpegDecoder::fails()
+void JpegDecoderTest::fails()
 {
     QFETCH(QByteArray, data);
 
@@ -313,7 +313,7 @@ void TestJpegDecoder::fails()
 // claiming a large frame few. The exact budgets count each scan's blocks (for a scan of one
 // component those of that component, for an interleaved scan its MCUs' blocks) and the fixed
 // charge for each scan.
-void TestJpegDecoder::scanWork_data()
+void JpegDecoderTest::scanWork_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<qint64>("budget");
@@ -368,7 +368,7 @@ void TestJpegDecoder::scanWork_data()
         defaults.maxScanBlocks, false);
 }
 
-void TestJpegDecoder::scanWork()
+void JpegDecoderTest::scanWork()
 {
     QFETCH(QByteArray, data);
     QFETCH(qint64, budget);
@@ -387,7 +387,7 @@ void TestJpegDecoder::scanWork()
     QVERIFY2(timer.elapsed() < kBombMs, qPrintable(QString::number(timer.elapsed())));
 }
 
-void TestJpegDecoder::pixelByteLimitIsInclusive()
+void JpegDecoderTest::pixelByteLimitIsInclusive()
 {
     const QByteArray data = encodePattern({}, QSize(64, 32));
     jpeg::DecodeLimits limits;
@@ -401,5 +401,5 @@ void TestJpegDecoder::pixelByteLimitIsInclusive()
     QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(encodePattern(cmyk, QSize(64, 32)), limits));
 }
 
-QTEST_GUILESS_MAIN(TestJpegDecoder)
+QTEST_GUILESS_MAIN(JpegDecoderTest)
 #include "tst_jpegdecoder.moc"

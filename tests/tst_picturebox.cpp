@@ -79,7 +79,7 @@ struct Stage {
 
 } // namespace
 
-class TestPictureBox : public QObject {
+class PictureBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -96,7 +96,7 @@ private slots:
     void failedEmbeddedPictureLeavesTheBox();
 };
 
-void TestPictureBox::initTestCase()
+void PictureBoxTest::initTestCase()
 {
     // The code colours must be what the test thinks they are, and the background none of them.
     QCOMPARE((kMultiplier * inverseMultiplier()) & kMask, 1u);
@@ -106,7 +106,7 @@ void TestPictureBox::initTestCase()
     QCOMPARE(sourceOf(kBackground.rgb(), QSize(100, 50)), QPoint(-1, -1));
 }
 
-void TestPictureBox::drawingRule_data()
+void PictureBoxTest::drawingRule_data()
 {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("box");
@@ -140,7 +140,7 @@ void TestPictureBox::drawingRule_data()
     row({10, 10}, {0, 0}, {0, 0});
 }
 
-void TestPictureBox::drawingRule()
+void PictureBoxTest::drawingRule()
 {
     QFETCH(QSize, picture);
     QFETCH(QSize, box);
@@ -161,7 +161,7 @@ void TestPictureBox::drawingRule()
     }
 }
 
-void TestPictureBox::paintsNearestNeighbourInsideTheDestinationOnly_data()
+void PictureBoxTest::paintsNearestNeighbourInsideTheDestinationOnly_data()
 {
     QTest::addColumn<QSize>("pictureSize");
     QTest::addColumn<bool>("enabled");
@@ -176,7 +176,7 @@ void TestPictureBox::paintsNearestNeighbourInsideTheDestinationOnly_data()
     }
 }
 
-void TestPictureBox::paintsNearestNeighbourInsideTheDestinationOnly()
+void PictureBoxTest::paintsNearestNeighbourInsideTheDestinationOnly()
 {
     QFETCH(QSize, pictureSize);
     QFETCH(bool, enabled);
@@ -237,7 +237,7 @@ void TestPictureBox::paintsNearestNeighbourInsideTheDestinationOnly()
     QCOMPARE(stage.grab(), grabbed);
 }
 
-void TestPictureBox::clearLeavesTheAreaUnpainted()
+void PictureBoxTest::clearLeavesTheAreaUnpainted()
 {
     Stage stage;
     QVERIFY(QTest::qWaitForWindowExposed(stage.parent.get()));
@@ -253,7 +253,7 @@ void TestPictureBox::clearLeavesTheAreaUnpainted()
     QCOMPARE(stage.grab(), background);
 }
 
-void TestPictureBox::repaintsOnlyWhenThePictureChanges()
+void PictureBoxTest::repaintsOnlyWhenThePictureChanges()
 {
     Stage stage;
     PaintCounter counter;
@@ -293,7 +293,7 @@ void TestPictureBox::repaintsOnlyWhenThePictureChanges()
     QCOMPARE(counter.paints, 0);
 }
 
-void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown_data()
+void PictureBoxTest::embeddedPictureIsSharedOnlyWhileShown_data()
 {
     QTest::addColumn<QString>("change"); // what the first box goes through before the second
     QTest::addColumn<bool>("shared");
@@ -303,7 +303,7 @@ void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown_data()
     QTest::newRow("first box cleared") << "clear" << false;
 }
 
-void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown()
+void PictureBoxTest::embeddedPictureIsSharedOnlyWhileShown()
 {
     QFETCH(QString, change);
     QFETCH(bool, shared);
@@ -327,7 +327,7 @@ void TestPictureBox::embeddedPictureIsSharedOnlyWhileShown()
 }
 
 // Nothing keeps a picture that no box shows any more: the next box decodes it again.
-void TestPictureBox::embeddedPictureNoBoxShowsIsLetGo()
+void PictureBoxTest::embeddedPictureNoBoxShowsIsLetGo()
 {
     const QString resource = QStringLiteral(":/pictures/moto_c.jpg");
     qint64 firstKey = 0;
@@ -342,7 +342,7 @@ void TestPictureBox::embeddedPictureNoBoxShowsIsLetGo()
     QVERIFY(second.picture().cacheKey() != firstKey);
 }
 
-void TestPictureBox::failedEmbeddedPictureLeavesTheBox_data()
+void PictureBoxTest::failedEmbeddedPictureLeavesTheBox_data()
 {
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QString>("message");
@@ -351,7 +351,7 @@ void TestPictureBox::failedEmbeddedPictureLeavesTheBox_data()
     QTest::newRow("not JPEG data") << ":/icons/window.ico" << jpeg::errorMessage;
 }
 
-void TestPictureBox::failedEmbeddedPictureLeavesTheBox()
+void PictureBoxTest::failedEmbeddedPictureLeavesTheBox()
 {
     QFETCH(QString, resource);
     QFETCH(QString, message);
@@ -373,5 +373,5 @@ void TestPictureBox::failedEmbeddedPictureLeavesTheBox()
     }
 }
 
-EXHIBITION_TEST_MAIN(TestPictureBox)
+EXHIBITION_TEST_MAIN(PictureBoxTest)
 #include "tst_picturebox.moc"

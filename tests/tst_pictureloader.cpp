@@ -113,7 +113,7 @@ QString openMessage(const QString& path)
 
 } // namespace
 
-class TestPictureLoader : public QObject {
+class PictureLoaderTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -134,7 +134,7 @@ private:
     QString startFolder_;
 };
 
-void TestPictureLoader::init()
+void PictureLoaderTest::init()
 {
     startFolder_ = QDir::currentPath();
     folder_ = std::make_unique<QTemporaryDir>();
@@ -142,13 +142,13 @@ void TestPictureLoader::init()
     QVERIFY(QDir::setCurrent(folder_->path()));
 }
 
-void TestPictureLoader::cleanup()
+void PictureLoaderTest::cleanup()
 {
     QVERIFY(QDir::setCurrent(startFolder_));
     folder_.reset();
 }
 
-void TestPictureLoader::loads_data()
+void PictureLoaderTest::loads_data()
 {
     QTest::addColumn<QString>("path"); // as the catalog names it
     QTest::addColumn<QString>("file"); // what is made, relative to the working directory
@@ -243,7 +243,7 @@ void TestPictureLoader::loads_data()
           withDimensions(thousandsOfScans(), 8192, 8192), jpegError);
 }
 
-void TestPictureLoader::loads()
+void PictureLoaderTest::loads()
 {
     QFETCH(QString, path);
     QFETCH(QString, file);
@@ -293,7 +293,7 @@ void TestPictureLoader::loads()
         QVERIFY(lockableExclusively(file));
 }
 
-void TestPictureLoader::showsTheNewPictureOfAReplacedFile()
+void PictureLoaderTest::showsTheNewPictureOfAReplacedFile()
 {
     const QByteArray first = encodePattern({}, QSize(61, 43));
     Options gray;
@@ -325,7 +325,7 @@ void TestPictureLoader::showsTheNewPictureOfAReplacedFile()
 
 // flock locks belong to the open file description, so a second open of the same file in this
 // process conflicts with the loader's own open like another process would.
-void TestPictureLoader::exclusivelyLockedFileDoesNotOpen()
+void PictureLoaderTest::exclusivelyLockedFileDoesNotOpen()
 {
     QVERIFY(writeFile("auto/bmw/2.jpg", encodePattern()));
     ShownBox shown;
@@ -354,7 +354,7 @@ void TestPictureLoader::exclusivelyLockedFileDoesNotOpen()
     QCOMPARE(shown.box.picture().size(), QSize(61, 43));
 }
 
-void TestPictureLoader::exclusiveLockOfAnotherProcessKeepsTheFileClosed()
+void PictureLoaderTest::exclusiveLockOfAnotherProcessKeepsTheFileClosed()
 {
     QVERIFY(writeFile("auto/bmw/2.jpg", encodePattern()));
     int ready[2], release[2];
@@ -394,7 +394,7 @@ void TestPictureLoader::exclusiveLockOfAnotherProcessKeepsTheFileClosed()
 }
 
 // Only a writer's lock keeps the file closed; where locking itself fails the file is read.
-void TestPictureLoader::lockErrors_data()
+void PictureLoaderTest::lockErrors_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<bool>("opens");
@@ -404,7 +404,7 @@ void TestPictureLoader::lockErrors_data()
     QTest::newRow("no locks at all (ENOSYS)") << int(ENOSYS) << true;
 }
 
-void TestPictureLoader::lockErrors()
+void PictureLoaderTest::lockErrors()
 {
     QFETCH(int, error);
     QFETCH(bool, opens);
@@ -427,7 +427,7 @@ void TestPictureLoader::lockErrors()
     }
 }
 
-void TestPictureLoader::relativePathsResolveAgainstTheWorkingDirectory()
+void PictureLoaderTest::relativePathsResolveAgainstTheWorkingDirectory()
 {
     QVERIFY(writeFile("auto/bmw/2.jpg", encodePattern()));
     QTemporaryDir elsewhere;
@@ -446,7 +446,7 @@ void TestPictureLoader::relativePathsResolveAgainstTheWorkingDirectory()
     QCOMPARE(box.picture().size(), QSize(61, 43));
 }
 
-void TestPictureLoader::extensionOf_data()
+void PictureLoaderTest::extensionOf_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extension");
@@ -470,12 +470,12 @@ void TestPictureLoader::extensionOf_data()
                                  << "jfif";
 }
 
-void TestPictureLoader::extensionOf()
+void PictureLoaderTest::extensionOf()
 {
     QFETCH(QString, path);
     QFETCH(QString, extension);
     QCOMPARE(pictureloader::extensionOf(path), extension);
 }
 
-EXHIBITION_TEST_MAIN(TestPictureLoader)
+EXHIBITION_TEST_MAIN(PictureLoaderTest)
 #include "tst_pictureloader.moc"
