@@ -15,7 +15,8 @@ import shutil
 import subprocess
 import sys
 
-APP_ID = "ru.virdelon.Virdelon"
+from appid import APP_ID
+
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 MANUAL_FOLDERS = ("man1", os.path.join("ru", "man1"))
 LAYOUT_WARNING = re.compile(r"warning( \[[^]]*\])?: (cannot adjust|can't break) line")
