@@ -1,25 +1,11 @@
 """The real program on a desktop: how it starts, and moving between the main window and the six others."""
 
-import os
 import unittest
 
 import desktop
 import exhibits
 import visit
-
-MAIN = "Вирделон"
-CLIENT_AREA = (450, 150, 500, 480)
-BACK_BUTTON = (416, 8, 75, 25)
-
-# Main window button (left, top, width, height in client coordinates) -> the window it opens.
-FORWARD_BUTTONS = [
-    ("AGER ГЕРМАНИЯ", (40, 216, 180, 25), "Автомобили Германии"),
-    ("AIT ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ", (40, 248, 180, 25), "Автомобили Италии и Великобритании"),
-    ("AFR ФРАНЦИЯ", (40, 280, 180, 25), "Автомобили Франции"),
-    ("AUSA США", (40, 312, 180, 25), "Автомобили США"),
-    ("AUSSA СССР", (40, 344, 180, 25), "Автомобили СССР"),
-    ("MOTO МОТОЦИКЛЫ", (280, 216, 180, 25), "Мотоциклы"),
-]
+from exhibits import BACK_BUTTON, CLIENT_AREA, MAIN, MAIN_BUTTONS
 
 
 @unittest.skipIf(desktop.missing_tools(), f"not installed: {desktop.missing_tools()}")
@@ -38,9 +24,10 @@ class NavigationTest(visit.VisitTestCase):
                 d.wait_geometry(main, CLIENT_AREA)
 
             # Each step starts from the main window, so the first fault ends the test.
-            for button, rect, target in FORWARD_BUTTONS:
-                with self.step(f"main window button {button}"):
-                    d.click_centre(main, *rect)
+            for button in MAIN_BUTTONS:
+                target = button.opens
+                with self.step(f"main window button {button.name} {button.text}"):
+                    d.click_centre(main, *button.rect)
                     d.wait_visible_windows([target])
                     window = d.wait_window(target)
                     d.wait_geometry(window, CLIENT_AREA)
