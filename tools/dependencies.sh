@@ -19,8 +19,9 @@ set -euo pipefail
 
 run_packages=(
     # the build: compiler, CMake and Ninja; Qt with moc, uic and rcc, and the OpenGL headers
-    # its CMake files look for (qt6-base-dev brings the X11 platform plugin); libjpeg-turbo
-    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
+    # its CMake files look for (qt6-base-dev brings the X11 platform plugin); libjpeg-turbo,
+    # named as debian/control names it
+    cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg-dev
     # the Cyrillic texts
     fonts-dejavu-core
 )
