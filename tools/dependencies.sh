@@ -53,7 +53,8 @@ package_packages=(
     dpkg-dev debhelper lintian
 )
 format_packages=(
-    clang-format
+    # C++ against .clang-format, the shell scripts and the Python
+    clang-format shellcheck pyflakes3
 )
 
 usage() {

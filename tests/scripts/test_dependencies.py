@@ -5,7 +5,6 @@ states, apt-get and sudo write down how they were called, and apt-get's update c
 find the package lists locked, or to fail otherwise.
 """
 
-import os
 import pathlib
 import stat
 import subprocess
