@@ -375,7 +375,7 @@ void TestHostilePictures::craftedBrandStaysSmall()
     const QByteArray simple = jpegfixtures::encodePattern(progressive, QSize(16, 16));
     const QByteArray files[] = {
         scansOverEmptyRuns(QSize(8192, 8192), 1, 103),
-        scansOverEmptyRuns(QSize(8192, 8192), 4, 40),
+        scansOverEmptyRuns(QSize(8192, 8192), 4, 26),
         scansOverEmptyRuns(QSize(4096, 4096), 3, 60),
         jpegfixtures::withDimensions(jpegfixtures::withLastScanRepeated(simple, 6000), 2000, 2000),
     };

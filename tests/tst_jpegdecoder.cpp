@@ -502,8 +502,8 @@ void TestJpegDecoder::scanWork_data()
     // Files that cost seconds each under a budget of the blocks alone, whatever their frame.
     row("8192 x 8192 gray, 103 refinements over empty runs",
         scansOverEmptyRuns(QSize(8192, 8192), 1, 103), floor, false);
-    row("8192 x 8192 CMYK, 40 refinements of each component over empty runs",
-        scansOverEmptyRuns(QSize(8192, 8192), 4, 40), floor, false);
+    row("8192 x 8192 CMYK, 26 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(8192, 8192), 4, 26), floor, false);
     row("2048 x 2048 CMYK, 40 refinements of each component over empty runs",
         scansOverEmptyRuns(QSize(2048, 2048), 4, 40), floor, false);
     row("2048 x 2048 YCbCr, 100 refinements of each component over empty runs",

@@ -42,7 +42,7 @@ inline constexpr std::int64_t kPhotographChromaBytesPerBlock = 2;
 struct DecodeLimits {
     // The work a file of several scans may cost (see jpeg::work): twice a standard progressive
     // photograph of its frame, and at least about 70 ms, which lets a small frame have
-    // thousands of scans (a 227 x 149 photograph over ten thousand of one coefficient).
+    // thousands of scans.
     std::int64_t workFactor = 2;
     std::int64_t minWork = 64LL << 20;
     // As Qt's own image reader allows by default.
