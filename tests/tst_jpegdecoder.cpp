@@ -80,7 +80,8 @@ qint64 workByTheRule(const QByteArray& data, const QList<qint64>& blocks, qint64
             }
         qint64 perBlock = jpeg::work::kBlockVisit;
         if (ah != 0 && ss > 0)
-            perBlock += jpeg::work::kRefinementBlock + (se - ss + 1);
+            perBlock +=
+                jpeg::work::kRefinementBlock + (se - ss + 1) * jpeg::work::kRefinementCoefficient;
         total += jpeg::work::kScanStart + blocks.value(scan) * perBlock;
         if (scan++ >= firstRepeat)
             total += (dataEnd - dataStart) * jpeg::work::kDataByte;
