@@ -2,6 +2,7 @@
 // as plainly as the libraries allow. docs/performance.md says how to read the output.
 
 #include "harness.h"
+#include "jpegfixtures.h"
 #include "photographs.h"
 #include "plaindecode.h"
 
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -401,11 +403,23 @@ struct GrowthRow {
     long long oursPeak = 0, floorPeak = 0;
 };
 
+// A crafted file, the worst of its frame within the budget (ours), against a standard
+// progressive photograph of that frame (the floor).
+struct CraftedRow {
+    std::string frame;
+    qsizetype standardBytes = 0;
+    std::string worst;
+    qsizetype craftedBytes = 0;
+    harness::Medians time;
+};
+
 // Everything measured, and the ratios of the closing lines.
 struct Report {
     std::vector<Row> rows;
     std::vector<GrowthRow> growth;
+    std::vector<CraftedRow> crafted;
     double decode = 0, load = 0, selection = 0, paint = 0, startup = 0, memory = 0;
+    double craftedRatio = 0;
 };
 
 std::string format(const char* pattern, double value)
@@ -465,6 +479,93 @@ void measureDecode(Report& report, QSize size)
                                           format("%.2f MB", double(bytes->size()) / 1e6) + ")",
                                       m, "plain libjpeg-turbo"));
         report.decode = std::max(report.decode, m.ratio());
+    }
+}
+
+// ---- crafted files -----------------------------------------------------------------------------
+
+constexpr int kCraftedRepetitions = 5;
+
+// The most passes for which `make(passes)` stays within the decoder's budget; 0 when even one
+// does not.
+template <typename Make> int mostWithinBudget(const Make& make)
+{
+    int within = 0, past = 1;
+    while (jpeg::plan(make(past)).withinBudget()) {
+        within = past;
+        past *= 2;
+    }
+    while (past - within > 1) {
+        const int middle = within + (past - within) / 2;
+        (jpeg::plan(make(middle)).withinBudget() ? within : past) = middle;
+    }
+    return within;
+}
+
+double decodeSeconds(const QByteArray& bytes)
+{
+    const auto start = Clock::now();
+    jpeg::decode(bytes);
+    return secondsSince(start);
+}
+
+// For each frame, the crafted files that cost the most the budget allows, each of its kind;
+// the slowest of them against a standard progressive photograph of the same frame.
+void measureCrafted(Report& report)
+{
+    using jpegfixtures::EmptyRun;
+    using photographs::Components;
+    struct Frame {
+        QSize size;
+        Components components;
+        const char* name;
+        int count;
+    };
+    for (const Frame& frame :
+         {Frame{QSize(2000, 2000), Components::Colour, "colour", 3},
+          Frame{photographs::ofMegapixels(16), Components::Colour, "colour", 3},
+          Frame{QSize(4096, 4096), Components::Cmyk, "CMYK", 4},
+          Frame{QSize(8192, 8192), Components::Gray, "gray", 1}}) {
+        const std::string frameName = sizeText(frame.size) + " " + frame.name;
+        progress(("measuring crafted files of " + frameName).c_str());
+        const QByteArray standard =
+            photographs::make(frame.size, 41, photographs::Coding::Progressive, frame.components);
+        struct Kind {
+            const char* name;
+            std::function<QByteArray(int)> make;
+        };
+        const Kind kinds[] = {
+            {"refinements over empty runs",
+             [&](int n) { return jpegfixtures::scansOverEmptyRuns(frame.size, frame.count, n); }},
+            {"first scans over empty runs",
+             [&](int n) {
+                 return jpegfixtures::scansOverEmptyRuns(frame.size, frame.count, n,
+                                                         EmptyRun::FirstScan);
+             }},
+            {"its last scan repeated",
+             [&](int n) { return jpegfixtures::withLastScanRepeated(standard, n); }},
+        };
+        CraftedRow row{frameName, standard.size(), {}, 0, {}};
+        QByteArray worst;
+        double worstSeconds = 0;
+        for (const Kind& kind : kinds) {
+            const int passes = mostWithinBudget(kind.make);
+            if (passes == 0)
+                continue;
+            const QByteArray crafted = kind.make(passes);
+            const double seconds = std::min(decodeSeconds(crafted), decodeSeconds(crafted));
+            if (seconds > worstSeconds) {
+                worstSeconds = seconds;
+                worst = crafted;
+                row.worst = std::string(kind.name) + " (" + std::to_string(passes) + ")";
+            }
+        }
+        row.craftedBytes = worst.size();
+        row.time =
+            harness::compare(kCraftedRepetitions, harness::timed([&] { jpeg::decode(worst); }),
+                             harness::timed([&] { jpeg::decode(standard); }));
+        report.craftedRatio = std::max(report.craftedRatio, row.time.ratio());
+        report.crafted.push_back(std::move(row));
     }
 }
 
@@ -706,6 +807,17 @@ void print(const Report& report, double seconds)
                     megabytes(pixels * 4).c_str());
     }
 
+    std::printf(
+        "\ncrafted files: for each frame the slowest crafted file the scan budget lets through,\n"
+        "against a standard progressive photograph of the frame\n\n");
+    std::printf("%-16s %10s %30s %10s %11s %11s %7s\n", "frame", "standard", "worst crafted",
+                "its size", "ours", "standard", "ratio");
+    for (const CraftedRow& c : report.crafted)
+        std::printf("%-16s %10s %30s %10s %11s %11s %6.2fx\n", c.frame.c_str(),
+                    megabytes(double(c.standardBytes)).c_str(), c.worst.c_str(),
+                    megabytes(double(c.craftedBytes)).c_str(), milliseconds(c.time.ours).c_str(),
+                    milliseconds(c.time.floor).c_str(), c.time.ratio());
+
     std::printf("\nwhole run: %.0f s\n\n", seconds);
     std::printf("decode: %.2fx plain libjpeg-turbo\n", report.decode);
     std::printf("load: %.2fx read + plain libjpeg-turbo\n", report.load);
@@ -714,6 +826,8 @@ void print(const Report& report, double seconds)
     std::printf("start-up: %.2fx bare QWidgets, fonts, icon + plain libjpeg-turbo\n",
                 report.startup);
     std::printf("memory: %.2fx bare Qt Widgets + decoded pictures\n", report.memory);
+    std::printf("crafted: %.2fx a standard progressive photograph of the frame\n",
+                report.craftedRatio);
 }
 
 } // namespace
@@ -735,6 +849,7 @@ int main(int argc, char** argv)
     progress("measuring decode");
     const QSize photoSize(2048, 1365);
     measureDecode(report, photoSize);
+    measureCrafted(report);
     progress("measuring load");
     measureLoad(report, root, photoSize);
     progress("measuring start-up");

@@ -110,7 +110,7 @@ QSize ofMegapixels(double megapixels)
     return {width, to16(width * 2.0 / 3.0)};
 }
 
-QByteArray make(QSize size, unsigned seed, Coding coding)
+QByteArray make(QSize size, unsigned seed, Coding coding, Components components)
 {
     const Scene scene(size, seed);
     const qsizetype bytesPerLine = qsizetype(size.width()) * 3;
@@ -123,9 +123,30 @@ QByteArray make(QSize size, unsigned seed, Coding coding)
     settings.quality = 90;
     settings.optimizeCoding = false;
     settings.progressive = coding == Coding::Progressive;
+    JpegWriter::Input input = JpegWriter::Input::Rgb;
+    qsizetype samplesPerLine = bytesPerLine;
+    std::vector<unsigned char> samples;
+    if (components != Components::Colour) {
+        const int perPixel = components == Components::Gray ? 1 : 4;
+        input = components == Components::Gray ? JpegWriter::Input::Gray : JpegWriter::Input::Cmyk;
+        samplesPerLine = qsizetype(size.width()) * perPixel;
+        samples.resize(std::size_t(samplesPerLine) * std::size_t(size.height()));
+        for (std::size_t pixel = 0; pixel < rgb.size() / 3; ++pixel) {
+            const unsigned char* in = rgb.data() + 3 * pixel;
+            unsigned char* out = samples.data() + perPixel * pixel;
+            if (perPixel == 1) {
+                out[0] =
+                    static_cast<unsigned char>((299 * in[0] + 587 * in[1] + 114 * in[2]) / 1000);
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    out[i] = static_cast<unsigned char>(255 - in[i]);
+                out[3] = 0;
+            }
+        }
+    }
     QString error;
-    const QByteArray bytes = JpegWriter::encode(rgb.data(), bytesPerLine, size,
-                                                JpegWriter::Input::Rgb, settings, &error);
+    const QByteArray bytes = JpegWriter::encode(samples.empty() ? rgb.data() : samples.data(),
+                                                samplesPerLine, size, input, settings, &error);
     if (bytes.isEmpty()) {
         std::fprintf(stderr, "virdelon-bench: libjpeg cannot encode: %s\n", qPrintable(error));
         std::exit(2);

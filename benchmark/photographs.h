@@ -14,9 +14,16 @@ enum class Coding {
     Progressive, // jpeg_simple_progression() on the same settings
 };
 
+enum class Components {
+    Colour, // YCbCr
+    Gray,   // the colour picture's luma
+    Cmyk,   // its complement as ink, without black
+};
+
 // Encodes a photograph of `size` with libjpeg at quality 90; `seed` varies the colours and the
 // grain. Exits the program with a message when libjpeg refuses.
-QByteArray make(QSize size, unsigned seed, Coding coding = Coding::Baseline);
+QByteArray make(QSize size, unsigned seed, Coding coding = Coding::Baseline,
+                Components components = Components::Colour);
 
 // A size of the given number of megapixels at 3:2, both sides multiples of 16.
 QSize ofMegapixels(double megapixels);

@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,8 @@ namespace {
 // Generous bounds: a safety net against a freeze or a runaway allocation, not a timing test.
 // AddressSanitizer makes large allocations slower; under valgrind everything takes some fifty
 // times longer, and memcheck's own bookkeeping counts in the resident set.
+// The time is bounded only where VIRDELON_WALL_CLOCK_BOUNDS is set, as in the CTest entry
+// labelled `timing`: a slow or loaded machine must not fail the others. They bound the work.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSlowdown = 3;
 #elif defined(__has_feature)
@@ -46,6 +49,10 @@ constexpr int kSlowdown = 1;
 bool underValgrind()
 {
     return qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("vgpreload"));
+}
+bool wallClockBounds()
+{
+    return !qEnvironmentVariableIsEmpty("VIRDELON_WALL_CLOCK_BOUNDS");
 }
 qint64 timeBoundMs()
 {
@@ -134,7 +141,8 @@ struct Tally {
     QVERIFY2(condition, qPrintable((specimen).name + QStringLiteral(": ") + (what)))
 
 #define CHECK_TIME(specimen, cost)                                                                 \
-    CHECK((cost).ms <= timeBoundMs(), specimen, QStringLiteral("took %1 ms").arg((cost).ms))
+    CHECK(!wallClockBounds() || (cost).ms <= timeBoundMs(), specimen,                              \
+          QStringLiteral("took %1 ms").arg((cost).ms))
 #define CHECK_MEMORY(specimen, cost)                                                               \
     CHECK((cost).growthKiB <= memoryBoundKiB(), specimen,                                          \
           QStringLiteral("took %1 MiB").arg((cost).growthKiB / 1024))
@@ -166,6 +174,7 @@ private slots:
     void wholeImageBuffersStayBounded_data();
     void wholeImageBuffersStayBounded();
     void hugeFileStaysBounded();
+    void craftedBrandStaysSmall();
 
 private:
     static void corpus();
@@ -204,10 +213,15 @@ void HostilePicturesTest::decodesOrFails()
     for (const Specimen& specimen : specimens) {
         Picture picture;
         std::optional<QString> failure;
-        const Cost cost =
-            measure([&] { failure = failureOf([&] { picture = jpeg::decode(specimen.data); }); });
+        jpeg::DecodeReport report;
+        const Cost cost = measure([&] {
+            failure = failureOf([&] { picture = jpeg::decode(specimen.data, {}, &report); });
+        });
         CHECK_TIME(specimen, cost);
         CHECK_MEMORY(specimen, cost);
+        // The work: a file past its budget has none of its scans decoded.
+        CHECK(report.plan.withinBudget() || report.scansDecoded == 0, specimen,
+              QStringLiteral("%1 scans decoded past the budget").arg(report.scansDecoded));
         tally.add(specimen, cost, !failure);
         if (failure) {
             CHECK(*failure == QLatin1String(jpeg::errorMessage), specimen, *failure);
@@ -346,7 +360,45 @@ void HostilePicturesTest::hugeFileStaysBounded()
     if (underValgrind())
         QSKIP("valgrind's bookkeeping hides the cost; the load is checked all the same");
     QVERIFY2(cost.growthKiB <= kMemoryBoundKiB, qPrintable(QString::number(cost.growthKiB / 1024)));
-    QVERIFY2(cost.ms < 1000, qPrintable(QString::number(cost.ms)));
+    QVERIFY2(!wallClockBounds() || cost.ms < 1000, qPrintable(QString::number(cost.ms)));
+}
+
+// A brand whose four photographs are crafted to cost seconds each: each is refused before
+// libjpeg keeps a coefficient of it, so the four together take next to no memory.
+void HostilePicturesTest::craftedBrandStaysSmall()
+{
+    using jpegfixtures::scansOverEmptyRuns;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    jpegfixtures::Options progressive;
+    progressive.progressive = true;
+    const QByteArray simple = jpegfixtures::encodePattern(progressive, QSize(16, 16));
+    const QByteArray files[] = {
+        scansOverEmptyRuns(QSize(8192, 8192), 1, 103),
+        scansOverEmptyRuns(QSize(8192, 8192), 4, 26),
+        scansOverEmptyRuns(QSize(4096, 4096), 3, 60),
+        jpegfixtures::withDimensions(jpegfixtures::withLastScanRepeated(simple, 6000), 2000, 2000),
+    };
+    QStringList paths;
+    for (const QByteArray& data : files) {
+        paths.append(folder.filePath(QStringLiteral("%1.jpg").arg(paths.size() + 2)));
+        QVERIFY(jpegfixtures::writeFile(paths.last(), data));
+    }
+
+    PictureBox boxes[4];
+    QStringList failures;
+    const Cost cost = measure([&] {
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<QString> failure =
+                failureOf([&] { boxes[i].setPicture(pictureloader::read(paths[i])); });
+            failures.append(failure.value_or(QStringLiteral("(loaded)")));
+        }
+    });
+    QCOMPARE(failures, QStringList(4, QLatin1String(jpeg::errorMessage)));
+    qInfo("%lld ms, %lld MiB", cost.ms, cost.growthKiB / 1024);
+    if (underValgrind())
+        QSKIP("valgrind's bookkeeping hides the cost; the loads are checked all the same");
+    QVERIFY2(cost.growthKiB <= 32 * 1024, qPrintable(QString::number(cost.growthKiB / 1024)));
 }
 
 EXHIBITION_TEST_MAIN(HostilePicturesTest)

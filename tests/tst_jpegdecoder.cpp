@@ -3,7 +3,8 @@
 
 #include "jpegfixtures.h"
 
-#include <QElapsedTimer>
+#include <QDirIterator>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -55,9 +56,38 @@ Made make(const Options& options, QSize size = QSize(61, 43))
         QFAIL(qPrintable(QStringLiteral("decoding failed: %1").arg(failure.what())));              \
     }
 
-constexpr qint64 kQuickMs = 2000; // generous: the hostile cases take milliseconds
-// A scan bomb fails once it has spent the budget, about a second here; the bound is generous.
-constexpr qint64 kBombMs = 5000;
+// The work of each scan, as the rule of jpeg::work charges it, from the scan headers and the
+// entropy-coded data of the file itself; `blocks` gives the blocks of each scan in file order,
+// and the data of the scans from `firstRepeat` on, which send nothing new, is charged.
+qint64 workByTheRule(const QByteArray& data, const QList<qint64>& blocks, qint64 frameBlocks,
+                     int firstRepeat)
+{
+    qint64 total = frameBlocks * jpeg::work::kOutputBlock;
+    const QList<Marker> all = markers(data);
+    int scan = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].code != 0xDA)
+            continue;
+        const auto at = [&](qsizetype offset) { return int(quint8(data[offset])); };
+        const qsizetype spectral = all[i].offset + 5 + 2 * at(all[i].offset + 4);
+        const int ss = at(spectral), se = at(spectral + 1), ah = at(spectral + 2) >> 4;
+        const qsizetype dataStart = all[i].offset + 2 + all[i].length;
+        qsizetype dataEnd = data.size();
+        for (qsizetype j = i + 1; j < all.size(); ++j)
+            if (all[j].code < 0xD0 || all[j].code > 0xD7) {
+                dataEnd = all[j].offset;
+                break;
+            }
+        qint64 perBlock = jpeg::work::kBlockVisit;
+        if (ah != 0 && ss > 0)
+            perBlock +=
+                jpeg::work::kRefinementBlock + (se - ss + 1) * jpeg::work::kRefinementCoefficient;
+        total += jpeg::work::kScanStart + blocks.value(scan) * perBlock;
+        if (scan++ >= firstRepeat)
+            total += (dataEnd - dataStart) * jpeg::work::kDataByte;
+    }
+    return total;
+}
 
 } // namespace
 
@@ -69,8 +99,13 @@ private slots:
     void decodes();
     void fails_data();
     void fails();
+    void plansTheWork_data();
+    void plansTheWork();
+    void budgetIsTwiceAStandardProgression_data();
+    void budgetIsTwiceAStandardProgression();
     void scanWork_data();
     void scanWork();
+    void exhibitionPhotographs();
     void pixelByteLimitIsInclusive();
 };
 
@@ -148,6 +183,25 @@ void JpegDecoderTest::fixturesAreWhatTheyClaim()
     }
     QCOMPARE(sent.size(), 3 * 63);
     QCOMPARE(scanCount(perCoefficient), 190);
+
+    // A crafted file: no DC scan, then refinements of coefficients 1 to 63 of each component in
+    // turn, a few bytes each however large the frame.
+    const QByteArray crafted = scansOverEmptyRuns(QSize(8192, 8192), 1, 103);
+    QCOMPARE(frame(crafted).marker, 0xC2);
+    QCOMPARE(scanCount(crafted), 103);
+    QVERIFY(crafted.size() < 12 * 1024);
+    const QByteArray craftedColour = scansOverEmptyRuns(QSize(100, 60), 3, 2);
+    QCOMPARE(frame(craftedColour).horizontal, (QList<int>{2, 1, 1}));
+    QCOMPARE(scanCount(craftedColour), 6);
+    for (const Marker& marker : markers(craftedColour)) {
+        if (marker.code != 0xDA)
+            continue;
+        const auto at = [&](qsizetype offset) { return int(quint8(craftedColour[offset])); };
+        QCOMPARE(at(marker.offset + 4), 1); // one component
+        QCOMPARE(QList<int>({at(marker.offset + 7), at(marker.offset + 8), at(marker.offset + 9)}),
+                 (QList<int>{1, 63, 0x10})); // 1..63, Ah 1, Al 0
+    }
+    QCOMPARE(scanCount(scansOverEmptyRuns(QSize(64, 64), 4, 3)), 12);
 
     const QByteArray huge = hugeHeader();
     QCOMPARE(frame(huge).width, 65500);
@@ -297,94 +351,219 @@ void JpegDecoderTest::fails()
 {
     QFETCH(QByteArray, data);
 
-    QElapsedTimer timer;
-    timer.start();
+    jpeg::DecodeReport report;
     try {
-        const Picture picture = jpeg::decode(data);
+        const Picture picture = jpeg::decode(data, {}, &report);
         QFAIL(qPrintable(
             QStringLiteral("decoded to %1 x %2").arg(picture.width()).arg(picture.height())));
     } catch (const Failure& failure) {
         QCOMPARE(failure.what(), "JPEG error");
     }
-    QVERIFY2(timer.elapsed() < kQuickMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(report.scansDecoded, 0); // each fails before any of its data is decoded
 }
 
-// Scans are charged by the blocks they go over, so a small photograph may have many and a file
-// claiming a large frame few. The exact budgets count each scan's blocks (for a scan of one
-// component those of that component, for an interleaved scan its MCUs' blocks) and the fixed
-// charge for each scan.
-void JpegDecoderTest::scanWork_data()
+// Each scan is charged the blocks it goes over (for a scan of one component those of that
+// component, for an interleaved scan its MCUs' blocks), more for each block of an AC refinement,
+// and its data where it sends nothing new; the frame its output.
+void JpegDecoderTest::plansTheWork_data()
 {
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<qint64>("budget");
-    QTest::addColumn<bool>("decodes");
-
-    const jpeg::DecodeLimits defaults;
-    const qint64 start = defaults.scanStartBlocks;
-    const auto row = [](const char* name, const QByteArray& data, qint64 budget, bool decodes) {
-        QTest::newRow(name) << data << budget << decodes;
-    };
-    const auto around = [&row](const char* name, const QByteArray& data, qint64 work) {
-        row(qPrintable(QStringLiteral("%1, budget just enough").arg(name)), data, work, true);
-        row(qPrintable(QStringLiteral("%1, a block short").arg(name)), data, work - 1, false);
-    };
-
-    row("227 x 149 photograph, a scan per coefficient (190)", scanPerCoefficient(),
-        defaults.maxScanBlocks, true);
-    Options gray;
-    gray.colours = Colours::Grayscale;
-    gray.progressive = true;
-    const QByteArray tiny = encodePattern(gray, QSize(8, 8)); // 6 scans of its one block
-    // Each scan costs at least its fixed charge, which bounds a flood of scans of a few blocks.
-    const auto scansOfOneBlock = [&](qint64 scans) {
-        return withLastScanRepeated(tiny, int(scans - scanCount(tiny)));
-    };
-    const qint64 mostOfOneBlock = defaults.maxScanBlocks / (1 + start);
-    row("8 x 8, the most scans its budget allows", scansOfOneBlock(mostOfOneBlock),
-        defaults.maxScanBlocks, true);
-    row("8 x 8, a scan more", scansOfOneBlock(mostOfOneBlock + 1), defaults.maxScanBlocks, false);
+    QTest::addColumn<QList<qint64>>("scanBlocks");
+    QTest::addColumn<qint64>("frameBlocks");
+    QTest::addColumn<int>("firstRepeat");
 
     // 61 x 43 in 4:2:0: 8 x 6 luma blocks, 4 x 3 of each chroma component and 4 x 3 MCUs of 6.
     Options spectral;
     spectral.scans = spectralScript(3, 20); // DC of all; 7 bands of luma, 6 of each chroma
-    around("61 x 43, 20 scans", encodePattern(spectral), 72 + 7 * 48 + 12 * 6 * 2 + 20 * start);
+    QList<qint64> blocks{72};
+    blocks << QList<qint64>(7, 48) << QList<qint64>(12, 12);
+    QTest::newRow("61 x 43, 20 scans") << encodePattern(spectral) << blocks << qint64(72) << 20;
     Options sequential; // sequential files of several scans pay alike
     sequential.scans = {{{0}, 0, 63}, {{1, 2}, 0, 63}};
-    around("61 x 43 sequential, luma then both chroma", encodePattern(sequential),
-           48 + 12 * 2 + 2 * start);
-    Options perComponent; // a scan of one component goes over that component's blocks alone
-    perComponent.sampling = Sampling::S444;
-    perComponent.scans = {{{0, 1, 2}, 0, 0}, {{0}, 1, 63}, {{1}, 1, 63}, {{2}, 1, 63}};
-    around("61 x 43 4:4:4, DC of all then AC of each", encodePattern(perComponent),
-           3 * 48 + 3 * 48 + 4 * start);
+    QTest::newRow("61 x 43 sequential, luma then both chroma")
+        << encodePattern(sequential) << QList<qint64>{48, 24} << qint64(72) << 2;
+    QTest::newRow("61 x 43 sequential, the chroma scan repeated")
+        << withLastScanRepeated(encodePattern(sequential), 2) << QList<qint64>{48, 24, 24, 24}
+        << qint64(72) << 2;
+    Options refined; // a refinement of the AC band costs more in each block than its first scan
+    refined.sampling = Sampling::S444;
+    refined.scans = {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 63, 0, 1},      {{1}, 1, 63, 0, 0},
+                     {{2}, 1, 63, 0, 0},      {{0, 1, 2}, 0, 0, 1, 0}, {{0}, 1, 63, 1, 0}};
+    const QByteArray approximated = encodePattern(refined);
+    const QList<qint64> approximatedBlocks{144, 48, 48, 48, 144, 48};
+    QTest::newRow("61 x 43 4:4:4, successive approximation")
+        << approximated << approximatedBlocks << qint64(144) << 6;
+    QTest::newRow("61 x 43 4:4:4, the last refinement three times more")
+        << withLastScanRepeated(approximated, 3) << approximatedBlocks + QList<qint64>(3, 48)
+        << qint64(144) << 6;
+    QTest::newRow("crafted: refinements over empty runs, 256 x 256 gray")
+        << scansOverEmptyRuns(QSize(256, 256), 1, 5) << QList<qint64>(5, 1024) << qint64(1024) << 0;
+    QTest::newRow("crafted: refinements over empty runs, 100 x 60 YCbCr")
+        << scansOverEmptyRuns(QSize(100, 60), 3, 2)
+        << QList<qint64>{13 * 8, 7 * 4, 7 * 4, 13 * 8, 7 * 4, 7 * 4} << qint64(13 * 8 + 56) << 0;
+    // A first scan of a band is new the first time only.
+    QTest::newRow("crafted: first scans over empty runs, 64 x 64 CMYK")
+        << scansOverEmptyRuns(QSize(64, 64), 4, 2, EmptyRun::FirstScan) << QList<qint64>(8, 64)
+        << qint64(4 * 64) << 4;
+}
 
-    // A bomb: the first hundred or so scans each go over a million blocks, then the budget is
-    // spent and the decode fails.
+void JpegDecoderTest::plansTheWork()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<qint64>, scanBlocks);
+    QFETCH(qint64, frameBlocks);
+    QFETCH(int, firstRepeat);
+
+    const jpeg::WorkPlan plan = jpeg::plan(data);
+    QCOMPARE(plan.scans, scanCount(data));
+    QCOMPARE(plan.planned, workByTheRule(data, scanBlocks, frameBlocks, firstRepeat));
+    jpeg::DecodeReport report;
+    DECODE(picture, data, {}, &report);
+    QCOMPARE(report.plan.planned, plan.planned);
+    QCOMPARE(report.scansDecoded, scanCount(data));
+}
+
+// The budget is twice what libjpeg's own simple progression of the frame is charged, with a
+// photograph's data added: 10 bytes a block, 2 in the chroma of YCbCr.
+void JpegDecoderTest::budgetIsTwiceAStandardProgression_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("photographBytes");
+
+    const qint64 plane = 1024 * 1024; // the blocks of 8192 x 8192
+    const auto add = [](const char* name, Colours colours, Sampling sampling, qint64 bytes) {
+        Options options;
+        options.colours = colours;
+        options.sampling = sampling;
+        options.progressive = true;
+        QTest::newRow(name) << withDimensions(encodePattern(options, QSize(16, 16)), 8192, 8192)
+                            << bytes;
+    };
+    add("gray", Colours::Grayscale, Sampling::S420, 10 * plane);
+    add("YCbCr 4:2:0", Colours::Rgb, Sampling::S420, 10 * plane + 2 * plane / 2);
+    add("YCbCr 4:4:4", Colours::Rgb, Sampling::S444, 10 * plane + 2 * 2 * plane);
+    add("CMYK", Colours::CmykAdobe, Sampling::S444, 10 * 4 * plane);
+}
+
+void JpegDecoderTest::budgetIsTwiceAStandardProgression()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, photographBytes);
+
+    // The file's own scans send nothing twice, so their data is not charged.
+    const jpeg::WorkPlan plan = jpeg::plan(data);
+    QCOMPARE(plan.budget, 2 * (plan.planned + photographBytes * jpeg::work::kDataByte));
+}
+
+// Valid files of many scans decode; files whose work is past the budget fail before libjpeg
+// decodes any scan.
+void JpegDecoderTest::scanWork_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("minWork");
+    QTest::addColumn<bool>("decodes");
+
+    const qint64 floor = jpeg::DecodeLimits{}.minWork;
+    const auto row = [](const char* name, const QByteArray& data, qint64 minWork, bool decodes) {
+        QTest::newRow(name) << data << minWork << decodes;
+    };
+
+    row("227 x 149 photograph, a scan per coefficient (190)", scanPerCoefficient(), floor, true);
+    Options approximated; // the same with the DC in two steps
+    approximated.scans = spectralScript(3, 1 + 63 * 3);
+    approximated.scans[0].al = 1;
+    approximated.scans.append({{0, 1, 2}, 0, 0, 1, 0});
+    row("227 x 149 photograph, 191 scans", encodePattern(approximated, QSize(227, 149)), floor,
+        true);
+    // ... and would without the floor too.
+    row("227 x 149, 190 scans, within twice a standard progression", scanPerCoefficient(), 0, true);
+
+    // The most scans the floor allows a frame of one block, and one more.
+    Options gray;
+    gray.colours = Colours::Grayscale;
+    gray.progressive = true;
+    const QByteArray tiny = encodePattern(gray, QSize(8, 8)); // 6 scans of its one block
+    const qint64 first = jpeg::plan(tiny).planned;
+    const qint64 perCopy = jpeg::plan(withLastScanRepeated(tiny, 1)).planned - first;
+    const int most = int((floor - first) / perCopy);
+    row("8 x 8, the most scans the floor allows", withLastScanRepeated(tiny, most), floor, true);
+    row("8 x 8, a scan more", withLastScanRepeated(tiny, most + 1), floor, false);
+
+    // Crafted files within twice a standard progression of their frame decode; past it they fail.
+    const QSize frame(256, 256);
+    const qint64 budget = jpeg::plan(scansOverEmptyRuns(frame, 1, 1), {2, 0}).budget;
+    int passes = 1;
+    while (jpeg::plan(scansOverEmptyRuns(frame, 1, passes + 1), {2, 0}).planned <= budget)
+        ++passes;
+    QVERIFY(passes > 5);
+    row("256 x 256 gray, the most refinements over empty runs allowed",
+        scansOverEmptyRuns(frame, 1, passes), 0, true);
+    row("256 x 256 gray, a refinement more", scansOverEmptyRuns(frame, 1, passes + 1), 0, false);
+
+    // Files that cost seconds each under a budget of the blocks alone, whatever their frame.
+    row("8192 x 8192 gray, 103 refinements over empty runs",
+        scansOverEmptyRuns(QSize(8192, 8192), 1, 103), floor, false);
+    row("8192 x 8192 CMYK, 26 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(8192, 8192), 4, 26), floor, false);
+    row("2048 x 2048 CMYK, 40 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(2048, 2048), 4, 40), floor, false);
+    row("2048 x 2048 YCbCr, 100 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(2048, 2048), 3, 100), floor, false);
+    row("1024 x 1024 gray, 200 refinements over empty runs",
+        scansOverEmptyRuns(QSize(1024, 1024), 1, 200), floor, false);
     Options progressive;
     progressive.progressive = true;
+    const QByteArray simple = encodePattern(progressive, QSize(16, 16));
+    row("2000 x 2000, last scan repeated 6000 times",
+        withDimensions(withLastScanRepeated(simple, 6000), 2000, 2000), floor, false);
     row("3000 scans claiming 8192 x 8192",
-        withDimensions(withLastScanRepeated(encodePattern(progressive, QSize(16, 16)), 2990), 8192,
-                       8192),
-        defaults.maxScanBlocks, false);
+        withDimensions(withLastScanRepeated(simple, 2990), 8192, 8192), floor, false);
 }
 
 void JpegDecoderTest::scanWork()
 {
     QFETCH(QByteArray, data);
-    QFETCH(qint64, budget);
+    QFETCH(qint64, minWork);
     QFETCH(bool, decodes);
 
     jpeg::DecodeLimits limits;
-    limits.maxScanBlocks = budget;
-    QElapsedTimer timer;
-    timer.start();
+    limits.minWork = minWork;
+    jpeg::DecodeReport report;
     if (decodes) {
-        DECODE(picture, data, limits);
+        DECODE(picture, data, limits, &report);
+        QVERIFY(report.plan.withinBudget());
+        QCOMPARE(report.scansDecoded, scanCount(data));
         QCOMPARE(picture, referenceDecode(data)); // pixel for pixel what libjpeg makes of it
         return;
     }
-    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(data, limits));
-    QVERIFY2(timer.elapsed() < kBombMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY_THROWS_EXCEPTION(Failure, jpeg::decode(data, limits, &report));
+    QVERIFY2(
+        report.plan.planned > report.plan.budget,
+        qPrintable(QStringLiteral("%1 of %2").arg(report.plan.planned).arg(report.plan.budget)));
+    QCOMPARE(report.scansDecoded, 0);
+}
+
+// Every photograph of the exhibition decodes, those of several scans within their budget.
+void JpegDecoderTest::exhibitionPhotographs()
+{
+    QDirIterator files(QStringLiteral(EXHIBITION_DIR), {QStringLiteral("*.jpg")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int count = 0, progressive = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        jpeg::DecodeReport report;
+        DECODE(picture, data, {}, &report);
+        QVERIFY(!picture.isNull());
+        ++count;
+        if (frame(data).marker == 0xC2) {
+            ++progressive;
+            QVERIFY2(report.plan.planned * 2 <= report.plan.budget, qPrintable(file.fileName()));
+        }
+    }
+    QCOMPARE(count, 47);
+    QVERIFY(progressive > 0);
 }
 
 void JpegDecoderTest::pixelByteLimitIsInclusive()

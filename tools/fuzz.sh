@@ -2,8 +2,8 @@
 # Fuzzes the JPEG decoder and the picture loader for a bounded time with libFuzzer, in a clang
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Fails on any crash, leak,
 # sanitizer report, broken promise of the decoder or loader, input slower than 30 seconds or run
-# over 2 GiB. (The costliest pictures the decoder takes, 64 Mi pixels with as many scans as the
-# budget of their work allows, take up to some 10 s here, and 1.2 GiB.)
+# over 2 GiB. (The costliest pictures the decoder takes, the most pixels with as many scans as the
+# budget of their work allows, stay well inside both; src/pictures/jpegdecoder.h has the budget.)
 #
 #     tools/fuzz.sh [seconds] [build folder]      (90 s and build-fuzz/ by default)
 #

@@ -2,10 +2,13 @@
 
 #include "failures/failure.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio> // jpeglib.h needs FILE
+#include <cstring>
 #include <jpeglib.h>
+#include <limits>
 
 namespace jpeg {
 namespace {
@@ -22,6 +25,7 @@ struct ErrorManager {
 struct ProgressMonitor {
     jpeg_progress_mgr pub; // first, so that cinfo->progress can be cast back
     ScanWork work;
+    DecodeReport* report;
 };
 
 // Where the decoded pixels go: the caller allocates the rows once the size is known.
@@ -39,12 +43,302 @@ struct PixelTarget {
 void ignoreMessage(j_common_ptr, int) {}
 void ignoreOutput(j_common_ptr) {}
 
+// ---- the work of a file, read from its markers ----
+
+// A scan's own charge, its data aside.
+std::int64_t scanCharge(std::int64_t blocks, int ss, int se, int ah)
+{
+    std::int64_t perBlock = work::kBlockVisit;
+    if (ah != 0 && ss > 0) {
+        const int band = std::clamp(se - ss + 1, 1, 64);
+        perBlock += work::kRefinementBlock + band * work::kRefinementCoefficient;
+    }
+    return work::kScanStart + blocks * perBlock;
+}
+
+std::int64_t roundUpDivision(std::int64_t value, std::int64_t divisor)
+{
+    return (value + divisor - 1) / divisor;
+}
+
+// The frame as libjpeg lays it out in blocks.
+struct FrameLayout {
+    struct Component {
+        int id = 0, h = 1, v = 1;
+        std::int64_t blocks = 0; // in a scan of this component alone
+    };
+    static constexpr int kMaxComponents = 10; // as libjpeg allows
+    Component components[kMaxComponents];
+    int count = 0;
+    bool progressive = false;
+    std::int64_t mcus = 0; // in a scan of several components
+
+    // The SOF segment's body; false where libjpeg would refuse it.
+    bool read(const unsigned char* body, qsizetype length, unsigned char code)
+    {
+        if (length < 6)
+            return false;
+        const std::int64_t height = body[1] << 8 | body[2], width = body[3] << 8 | body[4];
+        count = body[5];
+        if (width == 0 || height == 0 || count < 1 || count > kMaxComponents ||
+            length < 6 + 3 * count)
+            return false;
+        progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+        int hMax = 1, vMax = 1;
+        for (int c = 0; c < count; ++c) {
+            const unsigned char* field = body + 6 + 3 * c;
+            components[c] = {field[0], field[1] >> 4, field[1] & 0x0F, 0};
+            if (components[c].h < 1 || components[c].h > 4 || components[c].v < 1 ||
+                components[c].v > 4)
+                return false;
+            hMax = std::max(hMax, components[c].h);
+            vMax = std::max(vMax, components[c].v);
+        }
+        for (int c = 0; c < count; ++c) {
+            Component& component = components[c];
+            component.blocks = roundUpDivision(width * component.h, 8 * hMax) *
+                               roundUpDivision(height * component.v, 8 * vMax);
+        }
+        mcus = roundUpDivision(width, 8 * hMax) * roundUpDivision(height, 8 * vMax);
+        return true;
+    }
+
+    std::int64_t allBlocks() const
+    {
+        std::int64_t blocks = 0;
+        for (int c = 0; c < count; ++c)
+            blocks += components[c].blocks;
+        return blocks;
+    }
+
+    // The blocks of a scan of the components at these indexes.
+    std::int64_t scanBlocks(const int* indexes, int n) const
+    {
+        if (n == 1)
+            return components[indexes[0]].blocks;
+        std::int64_t perMcu = 0;
+        for (int i = 0; i < n; ++i)
+            perMcu += components[indexes[i]].h * components[indexes[i]].v;
+        return mcus * perMcu;
+    }
+
+    int indexOf(int id) const
+    {
+        for (int c = 0; c < count; ++c)
+            if (components[c].id == id)
+                return c;
+        return -1;
+    }
+
+    // The output of the frame, and the data a photograph of it brings.
+    std::int64_t outputWork() const { return allBlocks() * work::kOutputBlock; }
+    std::int64_t photographDataWork() const
+    {
+        std::int64_t bytes = 0;
+        for (int c = 0; c < count; ++c)
+            bytes +=
+                components[c].blocks * (count == 3 && c > 0 ? work::kPhotographChromaBytesPerBlock
+                                                            : work::kPhotographBytesPerBlock);
+        return bytes * work::kDataByte;
+    }
+
+    // What libjpeg's simple progression sends for this frame, its data at a photograph's
+    // density, and the output.
+    std::int64_t standardProgressionWork() const
+    {
+        std::int64_t total = outputWork() + photographDataWork();
+        // The DC scans, first and refinement: of all components together where a scan can
+        // hold them all (four), else of each.
+        if (count <= 4) {
+            int all[4];
+            for (int c = 0; c < count; ++c)
+                all[c] = c;
+            total += 2 * scanCharge(scanBlocks(all, count), 0, 0, 0);
+        } else {
+            for (int c = 0; c < count; ++c)
+                total += 2 * scanCharge(components[c].blocks, 0, 0, 0);
+        }
+        // YCbCr sends its chroma in one band and one refinement; everything else, and the
+        // luma, in two bands and two refinements.
+        for (int c = 0; c < count; ++c) {
+            const std::int64_t blocks = components[c].blocks;
+            const bool chroma = count == 3 && c > 0;
+            if (chroma) {
+                total += scanCharge(blocks, 1, 63, 0) + scanCharge(blocks, 1, 63, 1);
+            } else {
+                total += scanCharge(blocks, 1, 5, 0) + scanCharge(blocks, 6, 63, 0) +
+                         2 * scanCharge(blocks, 1, 63, 1);
+            }
+        }
+        return total;
+    }
+};
+
+// The bits of each coefficient of each component sent so far, to tell a scan that sends
+// something new from one that only repeats or refines what is not there.
+class Progression {
+public:
+    Progression() { std::memset(lowestBit_, kNeverSent, sizeof lowestBit_); }
+
+    // Takes note of the scan; true when every coefficient it covers is sent anew: a first scan
+    // of coefficients never sent, a refinement of the next bit of each, or the one sequential
+    // scan of a component.
+    bool sendsSomethingNew(const int* indexes, int n, bool progressive, int ss, int se, int ah,
+                           int al)
+    {
+        if (!progressive) {
+            ss = 0, se = 63, ah = 0, al = 0;
+        }
+        if (ss > se || se > 63)
+            return false;
+        bool fresh = true;
+        for (int i = 0; i < n; ++i) {
+            signed char* bits = lowestBit_[indexes[i]];
+            for (int k = ss; k <= se; ++k) {
+                const bool next = ah == 0 ? bits[k] == kNeverSent : bits[k] == ah && al == ah - 1;
+                fresh = fresh && next;
+                bits[k] = static_cast<signed char>(al);
+            }
+        }
+        return fresh;
+    }
+
+private:
+    static constexpr signed char kNeverSent = -1;
+    signed char lowestBit_[FrameLayout::kMaxComponents][64];
+};
+
+// One pass over the markers, as libjpeg reads them: anything that is not a marker where one is
+// due is skipped, as libjpeg skips it with a warning, and the entropy-coded data of a scan runs
+// to the next marker that is neither a stuffed 0xFF nor a restart marker.
+class MarkerPlanner {
+public:
+    MarkerPlanner(QByteArrayView data, const DecodeLimits& limits)
+        : bytes_(reinterpret_cast<const unsigned char*>(data.data())), size_(data.size()),
+          limits_(limits)
+    {
+    }
+
+    WorkPlan plan()
+    {
+        if (size_ < 2 || bytes_[0] != 0xFF || bytes_[1] != 0xD8)
+            return result_;
+        qsizetype pos = 2;
+        for (;;) {
+            const qsizetype marker = nextMarker(pos);
+            if (marker < 0)
+                break;
+            const unsigned char code = bytes_[marker + 1];
+            pos = marker + 2;
+            if (code == 0xD9)
+                break;
+            if (code == 0x01 || code == 0xD8 || (code >= 0xD0 && code <= 0xD7))
+                continue; // no segment follows
+            if (pos + 2 > size_)
+                break;
+            const qsizetype length = bytes_[pos] << 8 | bytes_[pos + 1];
+            if (length < 2 || pos + length > size_)
+                break;
+            const unsigned char* body = bytes_ + pos + 2;
+            pos += length;
+            if (isFrame(code) && !haveFrame_) {
+                if (!frame_.read(body, length - 2, code))
+                    break;
+                haveFrame_ = true;
+                result_.budget = std::max(limits_.minWork,
+                                          limits_.workFactor * frame_.standardProgressionWork());
+                result_.planned = frame_.outputWork();
+            } else if (code == 0xDA) {
+                const qsizetype dataEnd = entropyCodedDataEnd(pos);
+                if (!haveFrame_ || !chargeScan(body, length - 2, dataEnd - pos))
+                    break;
+                pos = dataEnd;
+                if (!result_.withinBudget() || singleScan_)
+                    break;
+            }
+        }
+        return result_;
+    }
+
+private:
+    static bool isFrame(unsigned char code)
+    {
+        return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+    }
+
+    // The offset of the 0xFF before the next marker code at or after `pos`, fill bytes passed
+    // over; -1 at the end of the data.
+    qsizetype nextMarker(qsizetype pos) const
+    {
+        if (pos >= size_)
+            return -1;
+        const void* found = std::memchr(bytes_ + pos, 0xFF, std::size_t(size_ - pos));
+        if (!found)
+            return -1;
+        pos = static_cast<const unsigned char*>(found) - bytes_;
+        while (pos + 1 < size_ && bytes_[pos + 1] == 0xFF)
+            ++pos;
+        return pos + 1 < size_ ? pos : -1;
+    }
+
+    qsizetype entropyCodedDataEnd(qsizetype pos) const
+    {
+        for (;;) {
+            const qsizetype marker = nextMarker(pos);
+            if (marker < 0)
+                return size_;
+            const unsigned char code = bytes_[marker + 1];
+            if (code != 0x00 && (code < 0xD0 || code > 0xD7))
+                return marker;
+            pos = marker + 2;
+        }
+    }
+
+    // The SOS segment's body and the bytes of data after it; false where libjpeg would refuse
+    // the scan.
+    bool chargeScan(const unsigned char* body, qsizetype length, qsizetype dataBytes)
+    {
+        if (length < 1)
+            return false;
+        const int n = body[0];
+        if (n < 1 || n > 4 || length < 1 + 2 * n + 3)
+            return false;
+        int indexes[4];
+        for (int i = 0; i < n; ++i) {
+            indexes[i] = frame_.indexOf(body[1 + 2 * i]);
+            if (indexes[i] < 0)
+                return false;
+        }
+        const unsigned char* spectral = body + 1 + 2 * n;
+        const int ss = spectral[0], se = spectral[1], ah = spectral[2] >> 4, al = spectral[2] & 15;
+        result_.planned += scanCharge(frame_.scanBlocks(indexes, n), ss, se, ah);
+        if (!progression_.sendsSomethingNew(indexes, n, frame_.progressive, ss, se, ah, al))
+            result_.planned += dataBytes * work::kDataByte;
+        ++result_.scans;
+        // libjpeg reads a sequential file whose first scan holds every component as one scan.
+        singleScan_ = result_.scans == 1 && !frame_.progressive && n == frame_.count;
+        return true;
+    }
+
+    const unsigned char* bytes_;
+    qsizetype size_;
+    const DecodeLimits& limits_;
+    FrameLayout frame_;
+    Progression progression_;
+    bool haveFrame_ = false;
+    bool singleScan_ = false;
+    WorkPlan result_;
+};
+
 // libjpeg calls the monitor before it reads each row of MCUs, so a scan is charged before any
 // of its data is decoded.
 void checkScanWork(j_common_ptr cinfo)
 {
     auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
-    if (!chargeScans(monitor->work, *reinterpret_cast<j_decompress_ptr>(cinfo)))
+    const bool withinBudget =
+        chargeScans(monitor->work, *reinterpret_cast<j_decompress_ptr>(cinfo));
+    monitor->report->scansDecoded = monitor->work.scansCounted;
+    if (!withinBudget)
         failDecode(cinfo);
 }
 
@@ -81,7 +375,7 @@ void cmykRowToRgb32(const JSAMPLE* cmyk, unsigned char* rgb32, JDIMENSION width,
 }
 
 bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimits& limits,
-                const PixelTarget& target)
+                const PixelTarget& target, DecodeReport* report)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
@@ -92,7 +386,8 @@ bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimit
     errors.pub.emit_message = ignoreMessage;
     errors.pub.output_message = ignoreOutput;
     progress.pub.progress_monitor = checkScanWork;
-    progress.work = {limits.maxScanBlocks, limits.scanStartBlocks, 0, 0};
+    progress.work = {};
+    progress.report = report;
 
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&cinfo);
@@ -119,6 +414,15 @@ bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimit
 
     if (std::int64_t(cinfo.output_width) * cinfo.output_height * 4 > limits.maxPixelBytes)
         failDecode(reinterpret_cast<j_common_ptr>(&cinfo));
+
+    // A file of one scan costs what its data costs; libjpeg reads none of the scans after it.
+    progress.work.budget = std::numeric_limits<std::int64_t>::max();
+    if (jpeg_has_multiple_scans(&cinfo)) {
+        report->plan = plan(QByteArrayView(data, qsizetype(size)), limits);
+        if (!report->plan.withinBudget())
+            failDecode(reinterpret_cast<j_common_ptr>(&cinfo));
+        progress.work.budget = report->plan.budget;
+    }
 
     jpeg_start_decompress(&cinfo);
 
@@ -172,22 +476,31 @@ bool chargeScans(ScanWork& work, const jpeg_decompress_struct& cinfo)
 {
     const int started = cinfo.input_scan_number - work.scansCounted;
     if (started <= 0)
-        return work.blocks <= work.budget;
+        return work.charged <= work.budget;
     // The blocks of the scan now begun (for a scan of one component an MCU is one block); any
     // scan between it and the last one counted, which libjpeg never lets pass unseen, at as much.
     const std::int64_t blocks =
         std::int64_t(cinfo.MCUs_per_row) * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
-    work.blocks += started * (blocks + work.perScan);
+    work.charged += started * scanCharge(blocks, cinfo.Ss, cinfo.Se, cinfo.Ah);
     work.scansCounted = cinfo.input_scan_number;
-    return work.blocks <= work.budget;
+    return work.charged <= work.budget;
 }
 
-Picture decode(QByteArrayView data, const DecodeLimits& limits)
+WorkPlan plan(QByteArrayView data, const DecodeLimits& limits)
+{
+    return MarkerPlanner(data, limits).plan();
+}
+
+Picture decode(QByteArrayView data, const DecodeLimits& limits, DecodeReport* report)
 {
     Picture picture;
+    DecodeReport ignored;
+    if (report)
+        *report = {};
     const PixelTarget target{allocatePicture, &picture};
     if (!decodeInto(reinterpret_cast<const unsigned char*>(data.data()),
-                    static_cast<unsigned long>(data.size()), limits, target))
+                    static_cast<unsigned long>(data.size()), limits, target,
+                    report ? report : &ignored))
         throw Failure(errorMessage); // the partly decoded picture goes with `picture`
     return picture;
 }

@@ -114,6 +114,41 @@ bool isFrame(quint8 code)
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
 
+// Entropy-coded bits, most significant first, 0xFF bytes stuffed.
+class BitWriter {
+public:
+    explicit BitWriter(QByteArray& out) : out_(out) {}
+    void put(unsigned value, int bits)
+    {
+        for (int bit = bits - 1; bit >= 0; --bit) {
+            byte_ = (byte_ << 1) | ((value >> bit) & 1u);
+            if (++filled_ == 8) {
+                out_.append(char(byte_));
+                if (byte_ == 0xFF)
+                    out_.append('\0');
+                byte_ = 0, filled_ = 0;
+            }
+        }
+    }
+    void padWithOnes()
+    {
+        while (filled_ != 0)
+            put(1, 1);
+    }
+
+private:
+    QByteArray& out_;
+    unsigned byte_ = 0;
+    int filled_ = 0;
+};
+
+void appendSegment(QByteArray& out, quint8 code, const QByteArray& body)
+{
+    const int length = int(body.size()) + 2;
+    out.append(char(0xFF)).append(char(code)).append(char(length >> 8)).append(char(length & 0xFF));
+    out.append(body);
+}
+
 } // namespace
 
 bool isRestart(quint8 code)
@@ -445,6 +480,53 @@ QByteArray withSampling(QByteArrayView jpeg, int horizontal, int vertical)
     for (int c = 0; c < components; ++c)
         patched[offset + 10 + 3 * c + 1] = char(horizontal << 4 | vertical);
     return patched;
+}
+
+QByteArray scansOverEmptyRuns(QSize frame, int components, int passes, EmptyRun kind)
+{
+    if (components != 1 && components != 3 && components != 4)
+        throw std::runtime_error("scansOverEmptyRuns: 1, 3 or 4 components");
+    const int width = frame.width(), height = frame.height();
+    QByteArray out("\xFF\xD8", 2);
+    QByteArray quantization(1, '\0');
+    quantization.append(QByteArray(64, '\1'));
+    appendSegment(out, 0xDB, quantization);
+
+    QByteArray sof;
+    sof.append(char(8)).append(char(height >> 8)).append(char(height & 0xFF));
+    sof.append(char(width >> 8)).append(char(width & 0xFF)).append(char(components));
+    const int luma = components == 3 ? 2 : 1; // sampling of the first component
+    for (int c = 0; c < components; ++c)
+        sof.append(char(c + 1)).append(char(c == 0 ? luma << 4 | luma : 0x11)).append('\0');
+    appendSegment(out, 0xC2, sof);
+
+    // AC table 0: the one code "0" for symbol 0xE0, a run of 2^14 + (14 more bits) blocks.
+    QByteArray table(1, char(0x10));
+    for (int length = 1; length <= 16; ++length)
+        table.append(char(length == 1 ? 1 : 0));
+    table.append(char(0xE0));
+    appendSegment(out, 0xC4, table);
+
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int c = 0; c < components; ++c) {
+            const int factor = c == 0 ? luma : 1;
+            const qint64 columns = (qint64(width) * factor + 8 * luma - 1) / (8 * luma);
+            const qint64 rows = (qint64(height) * factor + 8 * luma - 1) / (8 * luma);
+            QByteArray sos;
+            sos.append(char(1)).append(char(c + 1)).append('\0');
+            const bool refinement = kind == EmptyRun::Refinement;
+            sos.append(char(1)).append(char(63)).append(char(refinement ? 0x10 : 0)); // Ss Se Ah Al
+            appendSegment(out, 0xDA, sos);
+            BitWriter bits(out);
+            for (qint64 left = columns * rows; left > 0; left -= 32767) {
+                bits.put(0, 1);
+                bits.put(16383, 14);
+            }
+            bits.padWithOnes();
+        }
+    }
+    out.append("\xFF\xD9", 2);
+    return out;
 }
 
 QByteArray hugeHeader()

@@ -109,6 +109,15 @@ QByteArray withSampling(QByteArrayView jpeg, int horizontal, int vertical);
 // The same file with its last scan (SOS segment and data) repeated `times` more times before
 // EOI.
 QByteArray withLastScanRepeated(QByteArrayView jpeg, int times);
+// A crafted progressive file that costs libjpeg far more than its few bytes: no DC scan, then
+// `passes` times a scan of AC coefficients 1 to 63 of each component, whose data is runs of
+// blocks with nothing in them (end-of-band runs, at most 32767 blocks a code). A refinement
+// still looks at every coefficient of the band in every block; a first scan only counts the
+// blocks. One component is gray, three are YCbCr sampled 4:2:0, four CMYK without an Adobe
+// marker. libjpeg decodes it with warnings alone, to a flat gray picture.
+enum class EmptyRun { Refinement, FirstScan };
+QByteArray scansOverEmptyRuns(QSize frame, int components, int passes,
+                              EmptyRun kind = EmptyRun::Refinement);
 // A small baseline file whose header claims 65500 x 65500 pixels.
 QByteArray hugeHeader();
 
