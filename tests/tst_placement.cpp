@@ -138,7 +138,7 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     QFETCH(bool, forgottenWhileHidden);
 
     ExhibitionWindows windows;
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QWidget* window = FormMAIN;
     if (!mainWindow) {
         FormMAIN->AGERClick();
