@@ -89,18 +89,21 @@ std::optional<QRect> PlaceMemory::settle()
     }
     if (told.state & wideStates) {
         state_ = told.state & wideStates;
-        if (unmaximise_ == Unmaximise::onceSeenMaximised)
+        if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
+            givenBack_ = 0;
+        }
         return std::nullopt;
     }
     state_ = Qt::WindowNoState;
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
     scale_ = told.scale;
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
-        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
-        if (told.geometry != normal_)
+        if (told.geometry != normal_ && givenBack_ < givenBackAtMost) {
+            ++givenBack_;
             return normal_;
-        return std::nullopt;
+        }
+        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
     if (scaleChanged && told.geometry.size() != normal_.size()) {
         normal_.moveTopLeft(told.geometry.topLeft());
@@ -129,8 +132,8 @@ void PlaceMemory::show(QRect normal)
 {
     normal_ = normal;
     told_.reset();
-    unmaximise_ = state_ & wideStates ? Unmaximise::onceSeenMaximised
-                                      : Unmaximise::asTheWindowManagerDoes;
+    unmaximise_ =
+        state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
 }
 
 } // namespace windowframe

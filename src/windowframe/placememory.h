@@ -58,13 +58,18 @@ private:
     };
     // After a window was shown maximised, the window manager may un-maximise it to a geometry of
     // its own: once it has been seen maximised, the first un-maximise gets the normal geometry.
+    // Some window managers tell the normal state before they move the window to a place of their
+    // own: the geometry is given back again where the next settled one differs, a few times at
+    // most, so that a window manager that will not have it is not fought for ever.
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
+    static constexpr int givenBackAtMost = 3;
 
     QRect normal_;
     qreal scale_;
     Qt::WindowStates state_ = Qt::WindowNoState;
     std::optional<Told> told_;
     Unmaximise unmaximise_ = Unmaximise::asTheWindowManagerDoes;
+    int givenBack_ = 0;
 };
 
 } // namespace windowframe

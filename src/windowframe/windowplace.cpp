@@ -103,11 +103,9 @@ void WindowPlace::restore()
     if (window_->isVisible())
         return;
     settleTimer_.stop();
-    if (opening_ && memory_.normalGeometry() == *opening_ &&
-        memory_.state() == Qt::WindowNoState) {
+    if (opening_ && memory_.normalGeometry() == *opening_ && memory_.state() == Qt::WindowNoState) {
         // Never moved: opens where it would open now.
-        if (openingGeometry(learnedFrame) != *opening_)
-            placeToOpen(learnedFrame);
+        placeToOpen(learnedFrame);
     } else {
         opening_.reset();
         const QRect normal =
