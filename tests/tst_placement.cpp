@@ -101,6 +101,8 @@ private slots:
     void memoryTakesWhatSettled();
     void fittedToScreens_data();
     void fittedToScreens();
+    void placeToShowAgain_data();
+    void placeToShowAgain();
 };
 
 void PlacementTest::windowsOpenOnTheirScreen_data()
@@ -356,6 +358,35 @@ void PlacementTest::fittedToScreens()
     QFETCH(QRect, fitted);
 
     QCOMPARE(windowframe::fittedToScreens(client, QMargins(5, 20, 5, 5), available), fitted);
+}
+
+void PlacementTest::placeToShowAgain_data()
+{
+    QTest::addColumn<QRect>("remembered");
+    QTest::addColumn<QList<QRect>>("whenLeft");
+    QTest::addColumn<QRect>("shownAt");
+
+    const QList<QRect> now{QRect(0, 0, 1280, 1024).adjusted(0, 21, 0, 0)};
+    // Tiled into the work area's corner, the frame's border just off it.
+    QTest::newRow("in the corner, the screens as they were")
+        << QRect(0, 21, 700, 560) << now << QRect(0, 21, 700, 560);
+    QTest::newRow("in the corner, a panel added since")
+        << QRect(0, 21, 700, 560) << QList<QRect>{QRect(0, 0, 1280, 1024)}
+        << QRect(5, 41, 700, 560);
+    // Where the window manager left it after a monitor went, mostly off the screen.
+    QTest::newRow("the client area off the screens as they were")
+        << QRect(1231, 250, 500, 480) << now << QRect(775, 250, 500, 480);
+}
+
+void PlacementTest::placeToShowAgain()
+{
+    QFETCH(QRect, remembered);
+    QFETCH(QList<QRect>, whenLeft);
+    QFETCH(QRect, shownAt);
+
+    const QList<QRect> now{QRect(0, 0, 1280, 1024).adjusted(0, 21, 0, 0)};
+    QCOMPARE(windowframe::placeToShowAgain(remembered, QMargins(5, 20, 5, 5), now, whenLeft),
+             shownAt);
 }
 
 EXHIBITION_TEST_MAIN(PlacementTest)

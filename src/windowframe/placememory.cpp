@@ -68,6 +68,13 @@ QRect fittedToScreens(QRect client, QMargins frame, const QVector<QRect>& availa
     return QRect(fittedClientOrigin(client.topLeft(), client.size(), frame, area), client.size());
 }
 
+QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& now,
+                       const QVector<QRect>& whenLeft)
+{
+    const bool onScreens = fittedToScreens(remembered, QMargins(), now) == remembered;
+    return now == whenLeft && onScreens ? remembered : fittedToScreens(remembered, frame, now);
+}
+
 PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}
 
 void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale)

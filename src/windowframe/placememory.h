@@ -17,6 +17,13 @@ QPoint fittedClientOrigin(QPoint wanted, QSize client, QMargins frame, QRect ava
 // closest one) just enough to lie wholly on that area.
 QRect fittedToScreens(QRect client, QMargins frame, const QVector<QRect>& available);
 
+// Where a window left at `remembered` is shown again, the screens' available areas being `now`
+// and `whenLeft` when it got that geometry: where it was, if the areas are the same and its client
+// area lies on them (a window manager may let the frame stick out, into a corner of the work
+// area); otherwise fitted to the screens.
+QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& now,
+                       const QVector<QRect>& whenLeft);
+
 // What a window was left as: the geometry it had, settled, the last time it was in the normal
 // state, and whether it was maximised. It learns from what the window system tells the window,
 // and takes only what has settled: a window manager may pass through other geometries on its way

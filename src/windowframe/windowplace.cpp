@@ -80,8 +80,17 @@ void WindowPlace::settle()
     settling_ = false;
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
-    if (const std::optional<QRect> geometry = memory_.settle())
+    const QRect normal = memory_.normalGeometry();
+    const std::optional<QRect> geometry = memory_.settle();
+    noteAreasIfMoved(normal);
+    if (geometry)
         window_->setGeometry(*geometry);
+}
+
+void WindowPlace::noteAreasIfMoved(QRect normalBefore)
+{
+    if (memory_.normalGeometry() != normalBefore)
+        areasSeen_ = availableAreas();
 }
 
 QRect WindowPlace::openingGeometry(QMargins frame) const
@@ -96,6 +105,7 @@ void WindowPlace::placeToOpen(QMargins frame)
     openingFrame_ = frame;
     window_->setGeometry(*opening_);
     memory_.place(*opening_, scale());
+    areasSeen_ = availableAreas();
 }
 
 void WindowPlace::restore()
@@ -108,9 +118,11 @@ void WindowPlace::restore()
         placeToOpen(learnedFrame);
     } else {
         opening_.reset();
+        const QVector<QRect> areas = availableAreas();
         const QRect normal =
-            fittedToScreens(memory_.normalGeometry(), learnedFrame, availableAreas());
+            placeToShowAgain(memory_.normalGeometry(), learnedFrame, areas, areasSeen_);
         memory_.show(normal);
+        areasSeen_ = areas;
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
         window_->setGeometry(normal);
@@ -145,15 +157,18 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
             if (window_->isVisible())
                 tell();
             break;
-        case QEvent::Hide:
+        case QEvent::Hide: {
             // A spontaneous hide is the window being minimised, not hidden.
             if (event->spontaneous()) {
                 tell();
             } else {
                 settleTimer_.stop();
+                const QRect normalBefore = memory_.normalGeometry();
                 memory_.hide(window_->geometry(), window_->windowState(), scale());
+                noteAreasIfMoved(normalBefore);
             }
             break;
+        }
         case QEvent::Show:
             if (QWindow* handle = window_->windowHandle())
                 handle->installEventFilter(this);

@@ -38,6 +38,7 @@ protected:
 private:
     qreal scale() const;
     void tell();
+    void noteAreasIfMoved(QRect normalBefore);
     void settle();
     QRect openingGeometry(QMargins frame) const;
     void placeToOpen(QMargins frame);
@@ -49,6 +50,9 @@ private:
     std::optional<QRect> opening_;
     QMargins openingFrame_;
     PlaceMemory memory_;
+    // The screens' available areas when the window got its normal geometry: where they are the
+    // same when it is shown again, and its client area is on them, it comes back where it was.
+    QVector<QRect> areasSeen_;
     // Runs once the event loop has delivered what the window system told; restarted by each
     // new thing it tells.
     QTimer settleTimer_;
