@@ -313,7 +313,7 @@ int childMemoryOurs(int argc, char** argv)
 {
     ExhibitionApplication application(argc, argv);
     auto windows = std::make_unique<ExhibitionWindows>();
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     settle(FormMAIN);
     printResidentSize();
     return 0;
@@ -338,7 +338,7 @@ int childGrowthOurs(int argc, char** argv, const QString& dir)
         fail("no such folder " + dir.toStdString());
     ExhibitionApplication application(argc, argv);
     auto windows = std::make_unique<ExhibitionWindows>();
-    windowframe::show(FormGER);
+    windowframe::showAsLeft(FormGER);
     settle(FormGER);
     const auto baseline = harness::startPeakMeasurement();
     selectBmwDirectly();
@@ -857,7 +857,7 @@ int main(int argc, char** argv)
 
     progress("measuring the brand selection and paint");
     auto exhibition = std::make_unique<ExhibitionWindows>();
-    windowframe::show(FormGER);
+    windowframe::showAsLeft(FormGER);
     settle(FormGER);
     PaintCounter counter;
     for (PictureBox* box : rowPictures(FormGER))

@@ -271,7 +271,7 @@ CategoryWindow BrandSelectionTest::open(const QString& className)
 {
     const CategoryWindow window = categoryWindow(*windows_, className);
     if (window.form) {
-        windowframe::show(window.form);
+        windowframe::showAsLeft(window.form);
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.form)); }();
     }
     return window;

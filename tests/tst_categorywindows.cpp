@@ -407,7 +407,7 @@ void CategoryWindowsTest::introCoversTheRowBoxes()
     intro->setPicture(solid(kExhibitPhotograph, introColour));
     // The title lies over row 1 in some windows; here only the pictures count.
     form->findChild<TextLabel*>("Label15")->hide();
-    windowframe::show(form);
+    windowframe::showAsLeft(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
 
     const QRect introDrawn = intro->destination().translated(intro->pos());
@@ -442,7 +442,7 @@ void CategoryWindowsTest::titleIsPaintedOverTheIntro()
     QVERIFY(intro && title);
     const QColor introColour(Qt::green);
     intro->setPicture(solid(kExhibitPhotograph, introColour));
-    windowframe::show(form);
+    windowframe::showAsLeft(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
 
     // Whether the title's glyphs reach down into the intro picture depends on the font's
@@ -465,7 +465,7 @@ void CategoryWindowsTest::lowerMotorcyclePhotographOverlapsTheUpper()
     const QColor upper(Qt::red), lower(Qt::blue);
     FormMOTO->Image1->setPicture(solid(kExhibitPhotograph, upper));
     FormMOTO->Image3->setPicture(solid(kExhibitPhotograph, lower));
-    windowframe::show(FormMOTO);
+    windowframe::showAsLeft(FormMOTO);
     QVERIFY(QTest::qWaitForWindowExposed(FormMOTO));
 
     const QImage shot = FormMOTO->grab().toImage();

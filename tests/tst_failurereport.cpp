@@ -60,7 +60,7 @@ void FailureReportTest::boxIsTheErrorBoxOfTheApplication()
 {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Автомобили Германии"));
-    windowframe::show(&window);
+    windowframe::showAsLeft(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     bool inspected = false;

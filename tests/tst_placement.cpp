@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
+#include "windowframe/placememory.h"
 #include "windowframe/windowframe.h"
 
 #include <QJsonArray>
@@ -61,9 +62,33 @@ QRect rect(const QString& text)
 
 const QSize kClientSize(500, 480);
 
+// One thing that happens to a window's memory of its place.
+struct Step {
+    enum Kind { told, settle, hide, show } kind;
+    QRect geometry;
+    Qt::WindowStates state;
+    qreal scale = 1;
+};
+
+Step told(QRect geometry, Qt::WindowStates state = Qt::WindowNoState, qreal scale = 1)
+{
+    return {Step::told, geometry, state, scale};
+}
+Step hide(QRect geometry, Qt::WindowStates state = Qt::WindowNoState)
+{
+    return {Step::hide, geometry, state};
+}
+const Step settle{Step::settle, {}, {}};
+const Step show{Step::show, {}, {}};
+
+constexpr Qt::WindowStates maximisedState = Qt::WindowMaximized;
+const QRect left(650, 250, 500, 480);
+const QRect maximised(0, 24, 1280, 1000);
+
 } // namespace
 
 Q_DECLARE_METATYPE(Screen)
+Q_DECLARE_METATYPE(std::vector<Step>)
 
 class PlacementTest : public QObject {
     Q_OBJECT
@@ -72,6 +97,12 @@ private slots:
     void windowsOpenOnTheirScreen();
     void maximisedWindowsComeBackMaximised_data();
     void maximisedWindowsComeBackMaximised();
+    void memoryTakesWhatSettled_data();
+    void memoryTakesWhatSettled();
+    void fittedToScreens_data();
+    void fittedToScreens();
+    void placeToShowAgain_data();
+    void placeToShowAgain();
 };
 
 void PlacementTest::windowsOpenOnTheirScreen_data()
@@ -138,7 +169,7 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     QFETCH(bool, forgottenWhileHidden);
 
     ExhibitionWindows windows;
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QWidget* window = FormMAIN;
     if (!mainWindow) {
         FormMAIN->AGERClick();
@@ -171,6 +202,191 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     // Un-maximised, as the frame's button does it.
     platform->setWindowStates(Qt::WindowNoState);
     QTRY_COMPARE(window->geometry(), QRect(leftAt, kClientSize));
+}
+
+void PlacementTest::memoryTakesWhatSettled_data()
+{
+    QTest::addColumn<std::vector<Step>>("steps"); // after the window was put at `left`
+    QTest::addColumn<QRect>("normal");
+    QTest::addColumn<Qt::WindowStates>("state");
+    QTest::addColumn<QList<QRect>>("givenBack"); // the geometries the window is given, in turn
+
+    const std::vector<Step> maximisedAndShownAgain{told(maximised, maximisedState), settle,
+                                                   hide(maximised, maximisedState), show,
+                                                   told(maximised, maximisedState), settle};
+    auto then = [&](std::vector<Step> more) {
+        std::vector<Step> steps = maximisedAndShownAgain;
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const QRect elsewhere(730, 387, 320, 127);
+
+    QTest::newRow("moved, resized, then hidden")
+        << std::vector<Step>{told(QRect(100, 100, 500, 480)), settle,
+                             hide(QRect(100, 100, 700, 560))}
+        << QRect(100, 100, 700, 560) << Qt::WindowStates() << QList<QRect>{};
+    // xfwm4 tells steps on the way and the maximised geometry before the maximised state.
+    QTest::newRow("steps on the way to maximised")
+        << std::vector<Step>{told(QRect(5, 29, 1270, 990)), told(maximised),
+                             told(maximised, maximisedState), settle}
+        << left << maximisedState << QList<QRect>{};
+    QTest::newRow("maximised, shown again, un-maximised as it was")
+        << then({told(left), settle}) << left << Qt::WindowStates() << QList<QRect>{};
+    // mutter 48 gives the frame's height to the title bar.
+    QTest::newRow("shown again, un-maximised a title bar short")
+        << then({told(QRect(650, 289, 500, 441)), settle, told(left), settle}) << left
+        << Qt::WindowStates() << QList<QRect>{left};
+    // mutter 43 tells the normal state first, then moves the window to a place of its own.
+    QTest::newRow("shown again, un-maximised in two steps elsewhere")
+        << then({told(maximised), settle, told(elsewhere), settle, told(left), settle}) << left
+        << Qt::WindowStates() << QList<QRect>{left, left};
+    QTest::newRow("shown again, a window manager that will not give it back")
+        << then({told(elsewhere), settle, told(elsewhere), settle, told(elsewhere), settle,
+                 told(elsewhere), settle})
+        << elsewhere << Qt::WindowStates() << QList<QRect>{left, left, left};
+    QTest::newRow("maximised and un-maximised without hiding: the window manager's place")
+        << std::vector<Step>{told(maximised, maximisedState), settle, told(elsewhere), settle}
+        << elsewhere << Qt::WindowStates() << QList<QRect>{};
+    // Snapped into the work area's corner: its place is the maximised one's.
+    QTest::newRow("tiled into the corner, maximised, shown again, un-maximised")
+        << std::vector<Step>{told(QRect(maximised.topLeft(), left.size())),
+                             settle,
+                             told(maximised, maximisedState),
+                             settle,
+                             hide(maximised, maximisedState),
+                             show,
+                             told(maximised, maximisedState),
+                             settle,
+                             told(QRect(maximised.topLeft(), left.size())),
+                             settle}
+        << QRect(maximised.topLeft(), left.size()) << Qt::WindowStates() << QList<QRect>{};
+    QTest::newRow("minimised while maximised, hidden as an icon")
+        << std::vector<Step>{told(maximised, maximisedState), settle,
+                             told(maximised, Qt::WindowMinimized), settle,
+                             hide(maximised, Qt::WindowMinimized)}
+        << left << maximisedState << QList<QRect>{};
+    QTest::newRow("maximised and minimised at once, then hidden")
+        << std::vector<Step>{told(maximised, maximisedState),
+                             hide(maximised, maximisedState | Qt::WindowMinimized)}
+        << left << maximisedState << QList<QRect>{};
+    // The window system keeps the size in screen pixels; the program keeps its own.
+    QTest::newRow("moved onto a screen of scale 1.5")
+        << std::vector<Step>{told(QRect(1500, 167, 333, 320), {}, 1.5), settle,
+                             told(QRect(1500, 167, 500, 480), {}, 1.5), settle}
+        << QRect(1500, 167, 500, 480) << Qt::WindowStates()
+        << QList<QRect>{QRect(1500, 167, 500, 480)};
+    QTest::newRow("resized on a screen of scale 1.5")
+        << std::vector<Step>{told(QRect(1500, 167, 333, 320), {}, 1.5), settle,
+                             told(QRect(1500, 167, 500, 480), {}, 1.5), settle,
+                             told(QRect(1500, 167, 400, 400), {}, 1.5), settle}
+        << QRect(1500, 167, 400, 400) << Qt::WindowStates()
+        << QList<QRect>{QRect(1500, 167, 500, 480)};
+}
+
+// The window system's side is played as a table of what it tells; what the memory gives back
+// is what the window would be set to.
+void PlacementTest::memoryTakesWhatSettled()
+{
+    QFETCH(std::vector<Step>, steps);
+    QFETCH(QRect, normal);
+    QFETCH(Qt::WindowStates, state);
+    QFETCH(QList<QRect>, givenBack);
+
+    windowframe::PlaceMemory memory(left, 1);
+    QList<QRect> given;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::told:
+            memory.told(step.geometry, step.state, step.scale);
+            break;
+        case Step::settle:
+            if (const std::optional<QRect> geometry = memory.settle())
+                given.append(*geometry);
+            break;
+        case Step::hide:
+            memory.hide(step.geometry, step.state, step.scale);
+            break;
+        case Step::show:
+            memory.show(memory.normalGeometry());
+            break;
+        }
+    }
+    QCOMPARE(given, givenBack);
+    QCOMPARE(memory.normalGeometry(), normal);
+    QCOMPARE(memory.state(), state);
+}
+
+void PlacementTest::fittedToScreens_data()
+{
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QList<QRect>>("available");
+    QTest::addColumn<QRect>("fitted");
+
+    const QRect one(0, 0, 1280, 1024);
+    const QRect right(1280, 0, 1280, 1024);
+    // 5 pixels each side, a title bar of 20
+    QTest::newRow("fits") << QRect(450, 150, 500, 480) << QList<QRect>{one}
+                          << QRect(450, 150, 500, 480);
+    QTest::newRow("across two screens")
+        << QRect(1000, 150, 500, 480) << QList<QRect>{one, right} << QRect(1000, 150, 500, 480);
+    QTest::newRow("its screen gone")
+        << QRect(1750, 250, 500, 480) << QList<QRect>{one} << QRect(775, 250, 500, 480);
+    QTest::newRow("mostly on the right-hand screen, under a panel at its top")
+        << QRect(1200, 20, 500, 480) << QList<QRect>{one, right.adjusted(0, 40, 0, 0)}
+        << QRect(1285, 60, 500, 480);
+    QTest::newRow("the screen shrunk")
+        << QRect(450, 150, 500, 480) << QList<QRect>{QRect(0, 0, 1024, 600)}
+        << QRect(450, 115, 500, 480);
+    QTest::newRow("above and left of the screen")
+        << QRect(-100, -50, 500, 480) << QList<QRect>{one} << QRect(5, 20, 500, 480);
+    QTest::newRow("beside a panel")
+        << QRect(10, 150, 500, 480) << QList<QRect>{QRect(60, 0, 1220, 1024)}
+        << QRect(65, 150, 500, 480);
+    QTest::newRow("larger than the screen: its corner on it")
+        << QRect(100, 100, 500, 480) << QList<QRect>{QRect(0, 0, 400, 300)}
+        << QRect(5, 20, 500, 480);
+    QTest::newRow("off every screen: the closest")
+        << QRect(3000, 100, 500, 480) << QList<QRect>{one, right} << QRect(2055, 100, 500, 480);
+    QTest::newRow("no screens") << QRect(3000, 100, 500, 480) << QList<QRect>{}
+                                << QRect(3000, 100, 500, 480);
+}
+
+void PlacementTest::fittedToScreens()
+{
+    QFETCH(QRect, client);
+    QFETCH(QList<QRect>, available);
+    QFETCH(QRect, fitted);
+
+    QCOMPARE(windowframe::fittedToScreens(client, QMargins(5, 20, 5, 5), available), fitted);
+}
+
+void PlacementTest::placeToShowAgain_data()
+{
+    QTest::addColumn<QRect>("remembered");
+    QTest::addColumn<QList<QRect>>("whenLeft");
+    QTest::addColumn<QRect>("shownAt");
+
+    const QList<QRect> now{QRect(0, 0, 1280, 1024).adjusted(0, 21, 0, 0)};
+    // Tiled into the work area's corner, the frame's border just off it.
+    QTest::newRow("in the corner, the screens as they were")
+        << QRect(0, 21, 700, 560) << now << QRect(0, 21, 700, 560);
+    QTest::newRow("in the corner, a panel added since")
+        << QRect(0, 21, 700, 560) << QList<QRect>{QRect(0, 0, 1280, 1024)}
+        << QRect(5, 41, 700, 560);
+    // Where the window manager left it after a monitor went, mostly off the screen.
+    QTest::newRow("the client area off the screens as they were")
+        << QRect(1231, 250, 500, 480) << now << QRect(775, 250, 500, 480);
+}
+
+void PlacementTest::placeToShowAgain()
+{
+    QFETCH(QRect, remembered);
+    QFETCH(QList<QRect>, whenLeft);
+    QFETCH(QRect, shownAt);
+
+    const QList<QRect> now{QRect(0, 0, 1280, 1024).adjusted(0, 21, 0, 0)};
+    QCOMPARE(windowframe::placeToShowAgain(remembered, QMargins(5, 20, 5, 5), now, whenLeft),
+             shownAt);
 }
 
 EXHIBITION_TEST_MAIN(PlacementTest)

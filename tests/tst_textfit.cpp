@@ -221,7 +221,7 @@ QStringList problemsOfEveryView(const ExhibitionWindows& windows, const Check& c
 {
     QStringList problems;
     for (QWidget* window : windows.windows()) {
-        windowframe::show(window);
+        windowframe::showAsLeft(window);
         problems << problemsOf(window, QStringLiteral("opened"), check);
     }
     for (const catalog::Entry& entry : catalog::entries()) {
@@ -302,7 +302,7 @@ QStringList textsOf(const ExhibitionWindows& windows)
 {
     QStringList lines;
     for (QWidget* window : windows.windows()) {
-        windowframe::show(window);
+        windowframe::showAsLeft(window);
         for (QWidget* control : window->findChildren<QWidget*>()) {
             if (!qobject_cast<QPushButton*>(control) && !qobject_cast<TextLabel*>(control))
                 continue;
@@ -419,7 +419,7 @@ void TextFitTest::desktopFontChangeRefits()
     changeDesktopFont(changedTo);
     QStringList problems;
     for (QWidget* window : windows.windows()) {
-        windowframe::show(window);
+        windowframe::showAsLeft(window);
         for (const Check& check : {Check(whyCut), Check(whyFontChanged)})
             problems << problemsOf(window, QStringLiteral("after the font change"), check);
         window->hide();
@@ -445,7 +445,7 @@ void TextFitTest::fontChangeShowsWhatAFreshStartShows()
         ExhibitionWindows windows;
         problemsOfEveryView(windows, whyCut);
         // The visitor is back at the main window when the desktop's font changes.
-        windowframe::show(windows.windows().front());
+        windowframe::showAsLeft(windows.windows().front());
         changeDesktopFont(changedTo);
         changed = textsOf(windows);
     }

@@ -123,14 +123,14 @@ void WindowsTest::createdOnceInOrderAndHidden()
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(instances[i]->windowTitle(), captions[i]);
 
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
 }
 
 void WindowsTest::everyWindowOpensAtTheClientOrigin()
 {
     for (QWidget* window : windows_->windows()) {
-        windowframe::show(window);
+        windowframe::showAsLeft(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->geometry(), kClientArea);
         QCOMPARE(window->mapToGlobal(QPoint(0, 0)), kClientArea.topLeft());
@@ -214,7 +214,7 @@ void WindowsTest::mainWindowTabOrder()
 {
     QCOMPARE(tabOrderFrom(FormMAIN->AGER),
              (QStringList{"AGER", "AIT", "AFR", "AUSSA", "MOTO", "AUSA"}));
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QVERIFY(QTest::qWaitForWindowActive(FormMAIN));
     QCOMPARE(QApplication::focusWidget(), FormMAIN->AGER);
 }
@@ -323,7 +323,7 @@ void WindowsTest::resizingMovesNoControl()
         QHash<QWidget*, QRect> before;
         for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             before.insert(child, child->geometry());
-        windowframe::show(window);
+        windowframe::showAsLeft(window);
         for (QSize size : {QSize(300, 300), QSize(900, 700), QSize(500, 480)}) {
             window->resize(size);
             QCOMPARE(window->size(), size);
@@ -358,7 +358,7 @@ void WindowsTest::navigation()
     QFETCH(QString, button);
     QFETCH(QString, target);
 
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QVERIFY(QTest::qWaitForWindowActive(FormMAIN));
     QWidget* window = windowByClass(*windows_, target);
     ShowHideLog log(*windows_);
@@ -382,7 +382,7 @@ void WindowsTest::navigation()
 
 void WindowsTest::windowsKeepTheirOwnPlace()
 {
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     FormMAIN->setGeometry(QRect(100, 120, 600, 500));
     QTest::mouseClick(FormMAIN->AUSA, Qt::LeftButton);
     QCOMPARE(FormUSA->geometry(), kClientArea);
@@ -411,7 +411,7 @@ void WindowsTest::minimisedWindowComesBackInItsLastState()
     QFETCH(QString, target);
     QFETCH(Qt::WindowStates, lastState);
 
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     auto* opener = FormMAIN->findChild<QPushButton*>(button);
     QWidget* window = windowByClass(*windows_, target);
     QTest::mouseClick(opener, Qt::LeftButton);
@@ -431,7 +431,7 @@ void WindowsTest::closingAnotherWindowGoesBack()
     for (QWidget* window : windows_->windows()) {
         if (window == FormMAIN)
             continue;
-        windowframe::show(window);
+        windowframe::showAsLeft(window);
         QVERIFY(!window->close());
         QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
         FormMAIN->hide();
@@ -441,7 +441,7 @@ void WindowsTest::closingAnotherWindowGoesBack()
 // Last: it tells the run to end.
 void WindowsTest::closingTheMainWindowEndsTheRun()
 {
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
     QTimer::singleShot(0, FormMAIN, [] { FormMAIN->close(); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });

@@ -42,6 +42,8 @@ test_packages=(
     # the window places under the common desktops' window managers (GNOME's, KDE's with its
     # frames, Xfce's, metacity)
     mutter kwin-x11 breeze metacity xfwm4
+    # monitors added and removed, and a panel that reserves an edge of the screen
+    x11-xserver-utils python3-xlib
 )
 fuzz_packages=(
     # clang with libFuzzer and the sanitizer runtimes

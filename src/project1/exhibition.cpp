@@ -88,7 +88,7 @@ int run(const WindowsFactory& createWindows)
         return startupFailedExitCode;
     }
 
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     const int exitCode = QApplication::exec();
     failurereport::markRunEnding();
     windows.reset();

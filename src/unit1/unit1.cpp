@@ -25,35 +25,35 @@ TFormMAIN::TFormMAIN(QWidget* parent) : QWidget(parent)
 void TFormMAIN::AGERClick()
 {
     hide();
-    windowframe::show(FormGER);
+    windowframe::showAsLeft(FormGER);
 }
 
 void TFormMAIN::AITClick()
 {
     hide();
-    windowframe::show(FormITUK);
+    windowframe::showAsLeft(FormITUK);
 }
 
 void TFormMAIN::AFRClick()
 {
     hide();
-    windowframe::show(FormFRA);
+    windowframe::showAsLeft(FormFRA);
 }
 
 void TFormMAIN::AUSAClick()
 {
     hide();
-    windowframe::show(FormUSA);
+    windowframe::showAsLeft(FormUSA);
 }
 
 void TFormMAIN::AUSSAClick()
 {
     hide();
-    windowframe::show(FormUSSA);
+    windowframe::showAsLeft(FormUSSA);
 }
 
 void TFormMAIN::MOTOClick()
 {
     hide();
-    windowframe::show(FormMOTO);
+    windowframe::showAsLeft(FormMOTO);
 }

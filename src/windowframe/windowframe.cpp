@@ -57,7 +57,7 @@ void prepare(QWidget* window)
         label->setRightBoundary(window->width());
 }
 
-void show(QWidget* window)
+void showAsLeft(QWidget* window)
 {
     if (WindowPlace* place = WindowPlace::of(window))
         place->restore();
@@ -81,7 +81,7 @@ void setMainWindow(QWidget* mainWindow)
 
 void returnToMainWindow(QWidget* window)
 {
-    show(theMainWindow);
+    showAsLeft(theMainWindow);
     window->hide();
 }
 

@@ -22,7 +22,7 @@ void prepare(QWidget* window);
 
 // Makes the window visible with its last position, size and normal or maximised state (never
 // minimised), as it was when it was hidden, raises and activates it.
-void show(QWidget* window);
+void showAsLeft(QWidget* window);
 
 // Makes `mainWindow` the window every other one returns to; closing it ends the run.
 void setMainWindow(QWidget* mainWindow);

@@ -2,11 +2,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace windowframe {
 namespace {
@@ -29,28 +28,23 @@ QRect availableAt(QPoint point, const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-} // namespace
-
-QPoint fittedClientOrigin(QPoint wanted, QSize client, QMargins frame, QRect available)
+QVector<QRect> availableAreas()
 {
-    if (!available.isValid())
-        return wanted;
-    const QRect outer = QRect(wanted, client).marginsAdded(frame);
-    QPoint corner = outer.topLeft();
-    corner.rx() -= std::max(0, outer.right() - available.right());
-    corner.ry() -= std::max(0, outer.bottom() - available.bottom());
-    corner.rx() = std::max(corner.x(), available.left());
-    corner.ry() = std::max(corner.y(), available.top());
-    return corner + QPoint(frame.left(), frame.top());
+    QVector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
 }
 
+} // namespace
+
 WindowPlace::WindowPlace(QWidget* window, QPoint origin)
-    : QObject(window), window_(window), origin_(origin)
+    : QObject(window), window_(window), origin_(origin), memory_(QRect(), 1)
 {
-    opening_ = openingGeometry(learnedFrame);
-    openingFrame_ = learnedFrame;
-    window->setGeometry(*opening_);
-    noteNormalGeometry();
+    placeToOpen(learnedFrame);
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setInterval(0);
+    connect(&settleTimer_, &QTimer::timeout, this, &WindowPlace::settle);
     window->installEventFilter(this);
 }
 
@@ -59,27 +53,44 @@ WindowPlace* WindowPlace::of(QWidget* window)
     return window->findChild<WindowPlace*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void WindowPlace::noteNormalGeometry()
+qreal WindowPlace::scale() const
 {
-    const QRect geometry = window_->geometry();
-    if (!normalGeometries_.empty() && normalGeometries_.back() == geometry)
-        return;
-    normalGeometries_.push_back(geometry);
-    if (normalGeometries_.size() > keptNormalGeometries)
-        normalGeometries_.erase(normalGeometries_.begin());
+    return window_->devicePixelRatioF();
 }
 
-// Some window managers (xfwm4) tell a window they maximise its new geometry before its new
-// state, so the latest geometries seen in the normal state may already be the maximised one, or
-// a step on the way to it. The normal geometry is the latest that shares neither its place nor
-// its size.
-QRect WindowPlace::normalGeometryWhenMaximised() const
+void WindowPlace::tell()
 {
-    const QRect maximised = window_->geometry();
-    for (auto it = normalGeometries_.rbegin(); it != normalGeometries_.rend(); ++it)
-        if (it->topLeft() != maximised.topLeft() && it->size() != maximised.size())
-            return *it;
-    return normalGeometries_.front();
+    memory_.told(window_->geometry(), window_->windowState(), scale());
+    settleTimer_.start();
+}
+
+// Some window managers (xfwm4) tell a window they maximise its new geometry, and steps on the
+// way to it, before its new state. What they tell together arrives together; a round trip to the
+// window system makes sure it has all arrived before the window's geometry is taken for the
+// one it was left with.
+void WindowPlace::settle()
+{
+    if (settling_)
+        return;
+    const QPointer<WindowPlace> self(this);
+    settling_ = true;
+    QGuiApplication::sync();
+    if (!self)
+        return;
+    settling_ = false;
+    if (settleTimer_.isActive() || !window_->isVisible())
+        return; // told more meanwhile: settles again once that has arrived
+    const QRect normal = memory_.normalGeometry();
+    const std::optional<QRect> geometry = memory_.settle();
+    noteAreasIfMoved(normal);
+    if (geometry)
+        window_->setGeometry(*geometry);
+}
+
+void WindowPlace::noteAreasIfMoved(QRect normalBefore)
+{
+    if (memory_.normalGeometry() != normalBefore)
+        areasSeen_ = availableAreas();
 }
 
 QRect WindowPlace::openingGeometry(QMargins frame) const
@@ -88,27 +99,35 @@ QRect WindowPlace::openingGeometry(QMargins frame) const
     return QRect(fittedClientOrigin(origin_, size, frame, availableAt(origin_, window_)), size);
 }
 
+void WindowPlace::placeToOpen(QMargins frame)
+{
+    opening_ = openingGeometry(frame);
+    openingFrame_ = frame;
+    window_->setGeometry(*opening_);
+    memory_.place(*opening_, scale());
+    areasSeen_ = availableAreas();
+}
+
 void WindowPlace::restore()
 {
     if (window_->isVisible())
         return;
-    // A window minimised before it was hidden comes back in its normal or maximised state.
-    Qt::WindowStates state = window_->windowState();
-    if (hidden_) {
-        state = hidden_->state;
+    settleTimer_.stop();
+    if (opening_ && memory_.normalGeometry() == *opening_ && memory_.state() == Qt::WindowNoState) {
+        // Never moved: opens where it would open now.
+        placeToOpen(learnedFrame);
+    } else {
+        opening_.reset();
+        const QVector<QRect> areas = availableAreas();
+        const QRect normal =
+            placeToShowAgain(memory_.normalGeometry(), learnedFrame, areas, areasSeen_);
+        memory_.show(normal);
+        areasSeen_ = areas;
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
-        window_->setGeometry(state & (Qt::WindowMaximized | Qt::WindowFullScreen)
-                                 ? hidden_->normalGeometry
-                                 : hidden_->geometry);
-        hidden_.reset();
-    } else if (opening_ && window_->geometry() == *opening_ && learnedFrame != openingFrame_) {
-        opening_ = openingGeometry(learnedFrame);
-        openingFrame_ = learnedFrame;
-        window_->setGeometry(*opening_);
-        noteNormalGeometry();
+        window_->setGeometry(normal);
     }
-    window_->setWindowState(state & ~Qt::WindowMinimized);
+    window_->setWindowState(memory_.state());
 }
 
 void WindowPlace::fitOpening()
@@ -123,15 +142,9 @@ void WindowPlace::fitOpening()
         opening_.reset(); // moved, resized or maximised: where it is now is the visitor's choice
         return;
     }
-    if (frame == openingFrame_)
+    if (frame == openingFrame_ || openingGeometry(frame) == *opening_)
         return;
-    openingFrame_ = frame;
-    const QRect fitted = openingGeometry(frame);
-    if (fitted == *opening_)
-        return;
-    opening_ = fitted;
-    window_->setGeometry(fitted);
-    noteNormalGeometry();
+    placeToOpen(frame);
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
@@ -140,19 +153,22 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-            if (window_->isVisible() && window_->windowState() == Qt::WindowNoState)
-                noteNormalGeometry();
+        case QEvent::WindowStateChange:
+            if (window_->isVisible())
+                tell();
             break;
-        case QEvent::Hide:
+        case QEvent::Hide: {
             // A spontaneous hide is the window being minimised, not hidden.
-            if (!event->spontaneous()) {
-                const Qt::WindowStates state = window_->windowState();
-                const bool maximised = state & (Qt::WindowMaximized | Qt::WindowFullScreen);
-                hidden_ =
-                    Hidden{window_->geometry(),
-                           maximised ? normalGeometryWhenMaximised() : window_->geometry(), state};
+            if (event->spontaneous()) {
+                tell();
+            } else {
+                settleTimer_.stop();
+                const QRect normalBefore = memory_.normalGeometry();
+                memory_.hide(window_->geometry(), window_->windowState(), scale());
+                noteAreasIfMoved(normalBefore);
             }
             break;
+        }
         case QEvent::Show:
             if (QWindow* handle = window_->windowHandle())
                 handle->installEventFilter(this);

@@ -1,27 +1,24 @@
 #pragma once
 
+#include "windowframe/placememory.h"
+
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QTimer>
 
 #include <optional>
-#include <vector>
 
 class QWidget;
 
 namespace windowframe {
 
-// Where `client` goes so that, with `frame` around it, it lies inside `available`: moved up and
-// left just as far as needed, and never so far that the frame's top-left corner leaves
-// `available`.
-QPoint fittedClientOrigin(QPoint wanted, QSize client, QMargins frame, QRect available);
-
 // Keeps one window where it belongs. It opens with its client area at a given point, moved onto
 // its screen where the screen is too small; once hidden, it is shown again with the geometry and
 // the normal or maximised state it had, whatever the window manager did with it meanwhile (some
 // put a withdrawn window back on the root at its frame's corner, or forget that it was
-// maximised).
+// maximised), moved onto the screens present then where they no longer hold it.
 class WindowPlace : public QObject {
     Q_OBJECT
 public:
@@ -39,17 +36,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Hidden {
-        QRect geometry;
-        QRect normalGeometry;
-        Qt::WindowStates state;
-    };
-
-    static constexpr std::size_t keptNormalGeometries = 4;
-
-    void noteNormalGeometry();
-    QRect normalGeometryWhenMaximised() const;
+    qreal scale() const;
+    void tell();
+    void noteAreasIfMoved(QRect normalBefore);
+    void settle();
     QRect openingGeometry(QMargins frame) const;
+    void placeToOpen(QMargins frame);
     void fitOpening();
 
     QWidget* window_;
@@ -57,9 +49,14 @@ private:
     // Where the window was put to open, as long as nothing else has moved it since.
     std::optional<QRect> opening_;
     QMargins openingFrame_;
-    std::optional<Hidden> hidden_;
-    // The last few geometries the window had in the normal state, the latest last.
-    std::vector<QRect> normalGeometries_;
+    PlaceMemory memory_;
+    // The screens' available areas when the window got its normal geometry: where they are the
+    // same when it is shown again, and its client area is on them, it comes back where it was.
+    QVector<QRect> areasSeen_;
+    // Runs once the event loop has delivered what the window system told; restarted by each
+    // new thing it tells.
+    QTimer settleTimer_;
+    bool settling_ = false;
 };
 
 } // namespace windowframe

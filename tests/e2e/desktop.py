@@ -25,6 +25,13 @@ import zlib
 
 # Without these nothing can run; the suite is skipped rather than failed when one is missing.
 REQUIRED_TOOLS = ("Xvfb", "openbox", "xdotool")
+# What the tests of several monitors and of a panel need besides.
+SCREEN_TOOLS = ("xrandr",)
+# The distribution's interpreter, for which python3-xlib is installed (the one running the tests
+# may be another).
+_SYSTEM_PYTHON = "/usr/bin/python3" if os.access("/usr/bin/python3", os.X_OK) else sys.executable
+# The one RandR output Xvfb has.
+_XVFB_OUTPUT = "screen"
 
 SCREEN = (1280, 1024, 24)
 DEFAULT_TIMEOUT = 10.0
@@ -67,6 +74,13 @@ WINDOW_MANAGERS = {
 }
 # Starting a window manager the first time on a machine can take a while (caches, plugins).
 WINDOW_MANAGER_TIMEOUT = 60.0
+
+
+def missing_screen_tools():
+    """What is missing to change the monitors and to put up a panel: xrandr, python3-xlib."""
+    missing = [tool for tool in SCREEN_TOOLS if shutil.which(tool) is None]
+    probe = subprocess.run([_SYSTEM_PYTHON, "-c", "import Xlib"], capture_output=True, check=False)
+    return missing + ([] if probe.returncode == 0 else ["python3-xlib"])
 
 
 def missing_window_manager(name):
@@ -487,6 +501,11 @@ class Desktop:
                                f"{result.stderr.decode(errors='replace').strip()}")
         return result.stdout.decode("utf-8", errors="replace")
 
+    def _tool_output_ok(self, args):
+        """Whether the tool succeeds."""
+        return subprocess.run(args, env=self.tool_env(), stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=TOOL_TIMEOUT).returncode == 0
+
     def _search_visible(self, pattern):
         # xdotool search exits 1 when it finds nothing.
         out = self._tool_output(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
@@ -603,6 +622,75 @@ class Desktop:
         """Whether the window manager shows the window maximised."""
         states = self._tool_output(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
         return "_NET_WM_STATE_MAXIMIZED_VERT" in states and "_NET_WM_STATE_MAXIMIZED_HORZ" in states
+
+    # ---- screens ------------------------------------------------------------------------
+
+    def set_monitors(self, monitors):
+        """Splits the screen into monitors, each (name, x, y, width, height), as a desktop with
+        several outputs has them (RandR monitors, which Qt takes for screens). The first takes
+        the place of Xvfb's one output."""
+        for index, (name, x, y, width, height) in enumerate(monitors):
+            # About 96 dots an inch, so that nothing takes the monitor for a dense one.
+            self._tool_output(["xrandr", "--setmonitor", name,
+                               f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{x}+{y}",
+                               _XVFB_OUTPUT if index == 0 else "none"])
+
+    def remove_monitor(self, name):
+        """Takes the monitor away, as unplugging it does."""
+        self._tool_output(["xrandr", "--delmonitor", name])
+
+    def resize_screen(self, width, height):
+        """Makes the screen this size (no larger than it started), as a new mode of the monitor
+        does: the output gets a mode of that size, the screen follows."""
+        mode = f"{width}x{height}"
+        # A mode's timings: Xvfb shows nothing, only the sizes matter.
+        self._tool_output(["xrandr", "--newmode", mode, "100", str(width), str(width + 1), str(width + 2),
+                           str(width + 3), str(height), str(height + 1), str(height + 2), str(height + 3)],
+                          check=False)
+        self._tool_output(["xrandr", "--addmode", _XVFB_OUTPUT, mode], check=False)
+
+        # A window manager that configures monitors itself (mutter) may set the old mode back
+        # once before it takes the new one.
+        def resized():
+            self._tool_output(["xrandr", "--output", _XVFB_OUTPUT, "--mode", mode])
+            return self._tool_output_ok(["xrandr", "--fb", mode])
+        poll(resized, what=f"the screen resized to {mode}")
+        self.screen = (width, height, self.screen[2])
+
+        # The window manager has taken in the new size (and moved what it moves for it) once its
+        # work area fits.
+        def taken_in():
+            area = self.work_area()
+            return area is None or (area.x + area.width <= width and area.y + area.height <= height)
+        poll(taken_in, what=f"the window manager's work area within {width}x{height}")
+
+    def work_area(self):
+        """The window manager's work area (_NET_WORKAREA of the first desktop): the screen without
+        the panels, as a Geometry, or None where it tells none."""
+        out = self._tool_output(["xprop", "-root", "_NET_WORKAREA"], check=False)
+        if "=" not in out:
+            return None
+        return Geometry(*(int(v) for v in out.split("=", 1)[1].split(",")[:4]))
+
+    def add_panel(self, edge, thickness):
+        """Puts a panel `thickness` pixels wide along `edge` (left, right, top, bottom) and waits
+        until the window manager's work area leaves it out."""
+        panel = self._spawn("panel", [_SYSTEM_PYTHON, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                   "panel.py"), edge, str(thickness)],
+                            env=self.tool_env())
+        self._servers.append(panel)
+        before = self.work_area() or Geometry(0, 0, *self.screen[:2])
+        x, y, width, height = before
+        expected = {"left": Geometry(x + thickness, y, width - thickness, height),
+                    "right": Geometry(x, y, width - thickness, height),
+                    "top": Geometry(x, y + thickness, width, height - thickness),
+                    "bottom": Geometry(x, y, width, height - thickness)}[edge]
+
+        def reserved():
+            if not panel.running:
+                raise RuntimeError(f"the panel ended:\n{panel.log()}")
+            return self.work_area() == expected and expected
+        return poll(reserved, what=f"a work area without a {thickness} px panel at the {edge}")
 
     # ---- input --------------------------------------------------------------------------
 

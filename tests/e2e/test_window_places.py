@@ -13,6 +13,12 @@ WIDTH, HEIGHT = exhibits.CLIENT_AREA[2:]
 MOVED = (650, 250, WIDTH, HEIGHT)
 MAIN_MOVED = (200, 100, WIDTH, HEIGHT)
 ROUND_TRIPS = 3
+RESIZED = (400, 200, 700, 560)
+CYCLES = 5
+# One monitor, and where on the right-hand one of two the windows are dragged.
+SINGLE = (1280, 1024, 24)
+ON_RIGHT = (1750, 250)
+PANEL = 40
 
 # (screen, scale factor) on which the windows must open wholly on the screen; the client area at
 # (450, 150) with its frame fits neither.
@@ -79,21 +85,185 @@ class WindowPlacesTest(visit.VisitTestCase):
                 d.wait_geometry(main, MAIN_MOVED)
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
 
-    def wait_on_screen(self, d, window, screen):
-        """Waits until the window with its frame lies wholly on the screen; returns its frame."""
-        width, height = screen[:2]
+    def visit_maximised(self, d, window, main_window):
+        """Maximises `window`, leaves it, opens it again and un-maximises it: it must come back
+        maximised, as large as it was, and un-maximise to where it was. Returns the window again
+        and the main window, and the maximised client area."""
+        left = d.client_geometry(window)
+        d.maximise(window)
+        maximised = desktop.poll(
+            lambda: d.maximised(window) and (area := d.client_geometry(window)).width > left.width and area,
+            what="the window maximised")
+        caption = d.window_name(window)
+        if main_window:
+            germany = self.to_germany(d, window)
+            window = self.to_main(d, germany)
+        else:
+            main = self.to_main(d, window)
+            window = self.to_germany(d, main)
+        desktop.poll(lambda: d.maximised(window), what=f"{caption} maximised again")
+        d.wait_geometry(window, maximised)
+        d.unmaximise(window)
+        d.wait_geometry(window, left)
+        return window, maximised
+
+    def check_sequences(self, window_manager):
+        """A visitor who stays a while: windows moved and resized by the window manager,
+        maximised, minimised and visited again and again."""
+        with desktop.Desktop(window_manager=window_manager) as d:
+            run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+            with self.step("Germany opened, moved and resized by the window manager"):
+                germany = self.to_germany(d, main)
+                d.wait_geometry(germany, exhibits.CLIENT_AREA)
+                d.move(germany, *RESIZED[:2])
+                d.wait_geometry(germany, (*RESIZED[:2], WIDTH, HEIGHT))
+                d.resize(germany, *RESIZED[2:])
+                germany_left = d.wait_geometry(germany, RESIZED)
+            for cycle in range(1, CYCLES + 1):
+                with self.step(f"cycle {cycle}: Germany maximised, left, opened again and un-maximised"):
+                    germany, maximised = self.visit_maximised(d, germany, main_window=False)
+                    d.wait_geometry(germany, germany_left)
+                if cycle % 2 == 0:
+                    with self.step(f"cycle {cycle}: Germany minimised and brought back"):
+                        d.minimise(germany)
+                        d.activate(germany)
+                        d.wait_geometry(germany, germany_left)
+                if cycle == 3:
+                    with self.step(f"cycle {cycle}: the main window maximised, left and un-maximised"):
+                        main = self.to_main(d, germany)
+                        d.wait_geometry(main, exhibits.CLIENT_AREA)
+                        main, _ = self.visit_maximised(d, main, main_window=True)
+                        germany = self.to_germany(d, main)
+                        d.wait_geometry(germany, germany_left)
+            with self.step("Germany tiled into the corner, maximised, left, opened again and un-maximised"):
+                # Where the maximised client area begins; xfwm4 keeps the frame's border on the
+                # screen, a few pixels off it.
+                d.move(germany, maximised.x, maximised.y)
+                corner = desktop.poll(
+                    lambda: (area := d.client_geometry(germany))[:2] != germany_left[:2] and area,
+                    what="Germany moved into the corner")
+                self.assertTrue(0 <= corner.x - maximised.x <= 8 and 0 <= corner.y - maximised.y <= 8,
+                                f"Germany at {corner}, maximised at {maximised}")
+                germany, _ = self.visit_maximised(d, germany, main_window=False)
+                d.wait_geometry(germany, corner)
+                main = self.to_main(d, germany)
+                d.wait_geometry(main, exhibits.CLIENT_AREA)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def check_monitor_unplugged(self, window_manager):
+        """Both windows left on the right-hand monitor, which is unplugged while the main window
+        is hidden: it comes back wholly on the monitor left, moved no further than needed."""
+        with desktop.Desktop(screen=(2 * SINGLE[0], SINGLE[1], 24), window_manager=window_manager) as d:
+            d.set_monitors([("left", 0, 0, *SINGLE[:2]), ("right", SINGLE[0], 0, *SINGLE[:2])])
+            run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+            with self.step("both windows moved to the right-hand monitor"):
+                d.move(main, *ON_RIGHT)
+                d.wait_geometry(main, (*ON_RIGHT, WIDTH, HEIGHT))
+                germany = self.to_germany(d, main)
+                d.move(germany, *ON_RIGHT)
+                d.wait_geometry(germany, (*ON_RIGHT, WIDTH, HEIGHT))
+            with self.step("the right-hand monitor unplugged, Germany closed by its frame"):
+                d.remove_monitor("right")
+                d.resize_screen(*SINGLE[:2])
+                d.close(germany)
+                main = d.wait_window(exhibits.MAIN)
+                frame = self.wait_on_screen(d, main, SINGLE)
+                self.assertEqual((frame.x + frame.width, d.client_geometry(main).y), (SINGLE[0], ON_RIGHT[1]))
+            with self.step("Germany opened again"):
+                germany = self.to_germany(d, main)
+                self.wait_on_screen(d, germany, SINGLE)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def check_screen_shrunk(self, window_manager):
+        """The screen made smaller while windows are hidden: each comes back wholly on it, moved
+        up just enough."""
+        small = (1024, 600, 24)
+        with desktop.Desktop(window_manager=window_manager) as d:
+            run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+            germany = self.to_germany(d, main)
+            main = self.to_main(d, germany)
+            with self.step("the screen shrunk while Germany is hidden"):
+                d.resize_screen(*small[:2])
+                germany = self.to_germany(d, main)
+                self.check_on_screen(d, germany, small, 1)
+            with self.step("the main window, on screen as it shrank, shown again"):
+                # The window manager may have moved it onto the screen itself.
+                main = self.to_main(d, germany)
+                self.wait_on_screen(d, main, small)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def check_scale_move(self, window_manager):
+        """A window dragged between monitors of different scale keeps its client area of
+        500 x 480 in the program's own pixels."""
+        with desktop.Desktop(screen=(2 * SINGLE[0], SINGLE[1], 24), window_manager=window_manager) as d:
+            d.set_monitors([("L", 0, 0, *SINGLE[:2]), ("R", SINGLE[0], 0, *SINGLE[:2])])
+            run, main = self.start_visit(d, cwd=d.make_dir("cwd"), env={"QT_SCREEN_SCALE_FACTORS": "L=1;R=1.5"})
+            scaled = (WIDTH * 3 // 2, HEIGHT * 3 // 2)
+
+            def wait_client(window, place, size):
+                # The program's own pixels are 1.5 screen pixels on the right-hand monitor: its
+                # place may be rounded by one screen pixel.
+                def there():
+                    area = d.client_geometry(window)
+                    return ((area.width, area.height) == size and abs(area.x - place[0]) <= 1
+                            and abs(area.y - place[1]) <= 1 and area)
+                return desktop.poll(there, what=f"client area {size} at about {place}")
+
+            with self.step("the main window dragged onto the monitor of scale 1.5"):
+                d.move(main, *ON_RIGHT)
+                wait_client(main, ON_RIGHT, scaled)
+            with self.step("Germany opened and left: the main window as large"):
+                germany = self.to_germany(d, main, scale=1.5)
+                d.wait_geometry(germany, exhibits.CLIENT_AREA)
+                main = self.to_main(d, germany)
+                wait_client(main, ON_RIGHT, scaled)
+            with self.step("the main window dragged back"):
+                d.move(main, *MAIN_MOVED[:2])
+                d.wait_geometry(main, MAIN_MOVED)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def check_panel(self, window_manager):
+        """A desktop with panels: windows open on the work area, and come back onto it when a
+        panel was added while they were hidden."""
+        small = (1024, 600, 24)
+        with desktop.Desktop(screen=small, window_manager=window_manager) as d:
+            area = d.add_panel("bottom", PANEL)
+            run = d.start(exhibits.program_path(), cwd=d.make_dir("cwd"))
+            with self.step("start-up"):
+                main = d.wait_window(exhibits.MAIN)
+            with self.step("opening above the panel"):
+                frame = self.wait_on_screen(d, main, small, area)
+                self.assertEqual(frame.y + frame.height, area.y + area.height)
+                germany = self.to_germany(d, main)
+                self.wait_on_screen(d, germany, small, area)
+            with self.step("a panel added at the top while Germany, moved to the top, is hidden"):
+                # Its title bar wholly on the screen (none is taller than 42 pixels), partly
+                # where the panel comes.
+                d.move(germany, exhibits.CLIENT_AREA[0], PANEL + 5)
+                d.wait_geometry(germany, (exhibits.CLIENT_AREA[0], PANEL + 5, WIDTH, HEIGHT))
+                main = self.to_main(d, germany)
+                area = d.add_panel("top", PANEL)
+                germany = self.to_germany(d, main)
+                frame = self.wait_on_screen(d, germany, small, area)
+                self.assertEqual(frame.y, area.y)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def wait_on_screen(self, d, window, screen, area=None):
+        """Waits until the window with its frame lies wholly on the screen (on `area` of it where
+        given: the work area without panels); returns its frame."""
+        x, y, width, height = area or (0, 0, *screen[:2])
         last = []
 
         def inside():
             last[:] = [d.frame_geometry(window)]
             frame = last[0]
-            return (frame.x >= 0 and frame.y >= 0 and frame.x + frame.width <= width
-                    and frame.y + frame.height <= height)
+            return (frame.x >= x and frame.y >= y and frame.x + frame.width <= x + width
+                    and frame.y + frame.height <= y + height)
         try:
             desktop.poll(inside, what="the window wholly on the screen")
         except TimeoutError:
             self.fail(f"{d.window_name(window)!r} with its frame is at {last[0]}, "
-                      f"off the {width}x{height} screen")
+                      f"off {(x, y, width, height)}")
         return last[0]
 
     def check_on_screen(self, d, window, screen, scale):
@@ -120,9 +290,9 @@ class WindowPlacesTest(visit.VisitTestCase):
 
 
 def _add_tests(window_manager):
-    def skip_unless_installed(test):
+    def skip_unless_installed(test, missing_too=lambda: []):
         def run(self):
-            missing = desktop.missing_window_manager(window_manager)
+            missing = desktop.missing_window_manager(window_manager) + missing_too()
             if missing:
                 self.skipTest(f"not installed: {', '.join(missing)}")
             test(self, window_manager)
@@ -132,6 +302,11 @@ def _add_tests(window_manager):
             skip_unless_installed(WindowPlacesTest.check_round_trips))
     setattr(WindowPlacesTest, f"test_windows_open_on_small_screens_under_{window_manager}",
             skip_unless_installed(WindowPlacesTest.check_small_screens))
+    setattr(WindowPlacesTest, f"test_sequences_under_{window_manager}",
+            skip_unless_installed(WindowPlacesTest.check_sequences))
+    for kind in ("monitor_unplugged", "screen_shrunk", "scale_move", "panel"):
+        setattr(WindowPlacesTest, f"test_{kind}_under_{window_manager}",
+                skip_unless_installed(getattr(WindowPlacesTest, f"check_{kind}"), desktop.missing_screen_tools))
 
 
 for _window_manager in desktop.WINDOW_MANAGERS:

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
 {
     ExhibitionApplication application(argc, argv);
     ExhibitionWindows windows;
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     QCoreApplication::processEvents();
 
     const QRect geometry = FormMAIN->geometry();

@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     ExhibitionWindows windows;
     QTextStream out(stdout);
 
-    windowframe::show(FormMAIN);
+    windowframe::showAsLeft(FormMAIN);
     waitUntilShown(FormMAIN);
     print(out, "main", FormMAIN);
 

@@ -1,0 +1,146 @@
+#include "windowframe/placememory.h"
+
+#include <QRegion>
+
+#include <algorithm>
+#include <limits>
+
+namespace windowframe {
+namespace {
+
+constexpr Qt::WindowStates wideStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+qint64 overlap(QRect a, QRect b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+qint64 squaredDistance(QRect a, QRect b)
+{
+    const qint64 dx = std::max({0, a.left() - b.right(), b.left() - a.right()});
+    const qint64 dy = std::max({0, a.top() - b.bottom(), b.top() - a.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// The area `outer` overlaps most; where it overlaps none, the closest one.
+QRect nearestArea(QRect outer, const QVector<QRect>& available)
+{
+    QRect nearest;
+    qint64 mostOverlap = 0;
+    qint64 leastDistance = std::numeric_limits<qint64>::max();
+    for (const QRect& area : available) {
+        const qint64 shared = overlap(outer, area);
+        const qint64 distance = squaredDistance(outer, area);
+        if (shared > mostOverlap || (mostOverlap == 0 && shared == 0 && distance < leastDistance)) {
+            nearest = area;
+            mostOverlap = shared;
+            leastDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
+QPoint fittedClientOrigin(QPoint wanted, QSize client, QMargins frame, QRect available)
+{
+    if (!available.isValid())
+        return wanted;
+    const QRect outer = QRect(wanted, client).marginsAdded(frame);
+    QPoint corner = outer.topLeft();
+    corner.rx() -= std::max(0, outer.right() - available.right());
+    corner.ry() -= std::max(0, outer.bottom() - available.bottom());
+    corner.rx() = std::max(corner.x(), available.left());
+    corner.ry() = std::max(corner.y(), available.top());
+    return corner + QPoint(frame.left(), frame.top());
+}
+
+QRect fittedToScreens(QRect client, QMargins frame, const QVector<QRect>& available)
+{
+    const QRect outer = client.marginsAdded(frame);
+    QRegion uncovered(outer);
+    for (const QRect& area : available)
+        uncovered -= QRegion(area);
+    if (uncovered.isEmpty() || available.isEmpty())
+        return client;
+    const QRect area = nearestArea(outer, available);
+    return QRect(fittedClientOrigin(client.topLeft(), client.size(), frame, area), client.size());
+}
+
+QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& now,
+                       const QVector<QRect>& whenLeft)
+{
+    const bool onScreens = fittedToScreens(remembered, QMargins(), now) == remembered;
+    return now == whenLeft && onScreens ? remembered : fittedToScreens(remembered, frame, now);
+}
+
+PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}
+
+void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale)
+{
+    told_ = Told{geometry, state, scale};
+}
+
+std::optional<QRect> PlaceMemory::settle()
+{
+    if (!told_)
+        return std::nullopt;
+    const Told told = *told_;
+    told_.reset();
+    if (told.state & Qt::WindowMinimized) {
+        // An icon keeps the geometry and the state it was minimised from, where it tells one.
+        if (told.state & wideStates)
+            state_ = told.state & wideStates;
+        return std::nullopt;
+    }
+    if (told.state & wideStates) {
+        state_ = told.state & wideStates;
+        if (unmaximise_ == Unmaximise::onceSeenMaximised) {
+            unmaximise_ = Unmaximise::toTheNormalGeometry;
+            givenBack_ = 0;
+        }
+        return std::nullopt;
+    }
+    state_ = Qt::WindowNoState;
+    const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
+    scale_ = told.scale;
+    if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
+        if (told.geometry != normal_ && givenBack_ < givenBackAtMost) {
+            ++givenBack_;
+            return normal_;
+        }
+        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
+    }
+    if (scaleChanged && told.geometry.size() != normal_.size()) {
+        normal_.moveTopLeft(told.geometry.topLeft());
+        return normal_;
+    }
+    normal_ = told.geometry;
+    return std::nullopt;
+}
+
+void PlaceMemory::place(QRect normal, qreal scale)
+{
+    normal_ = normal;
+    scale_ = scale;
+    state_ = Qt::WindowNoState;
+    told_.reset();
+    unmaximise_ = Unmaximise::asTheWindowManagerDoes;
+}
+
+void PlaceMemory::hide(QRect geometry, Qt::WindowStates state, qreal scale)
+{
+    told(geometry, state, scale);
+    settle();
+}
+
+void PlaceMemory::show(QRect normal)
+{
+    normal_ = normal;
+    told_.reset();
+    unmaximise_ =
+        state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
+}
+
+} // namespace windowframe
