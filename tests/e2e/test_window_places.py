@@ -184,6 +184,7 @@ class WindowPlacesTest(visit.VisitTestCase):
             main = self.to_main(d, germany)
             with self.step("the screen shrunk while Germany is hidden"):
                 d.resize_screen(*small[:2])
+                self.wait_still(d, main)
                 germany = self.to_germany(d, main)
                 self.check_on_screen(d, germany, small, 1)
             with self.step("the main window, on screen as it shrank, shown again"):
@@ -243,10 +244,22 @@ class WindowPlacesTest(visit.VisitTestCase):
                 d.wait_geometry(germany, (exhibits.CLIENT_AREA[0], PANEL + 5, WIDTH, HEIGHT))
                 main = self.to_main(d, germany)
                 area = d.add_panel("top", PANEL)
+                self.wait_still(d, main)
                 germany = self.to_germany(d, main)
                 frame = self.wait_on_screen(d, germany, small, area)
                 self.assertEqual(frame.y, area.y)
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def wait_still(self, d, window, looks=10):
+        """Waits until the window's frame has stayed where it is over `looks` looks in a row: a
+        window manager moves a window it shows after the screen changed in its own time, and a
+        click aimed at the window before that lands on what comes under the pointer instead."""
+        seen = []
+
+        def still():
+            seen.append(d.frame_geometry(window))
+            return len(seen) >= looks and all(frame == seen[-1] for frame in seen[-looks:])
+        desktop.poll(still, what=f"{d.window_name(window)!r} staying where it is")
 
     def wait_on_screen(self, d, window, screen, area=None):
         """Waits until the window with its frame lies wholly on the screen (on `area` of it where
