@@ -9,8 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 #include <memory>
 
