@@ -3,6 +3,9 @@
 # row of a data-driven function, <program>.<function> running `<program> <function>` for the
 # others. Expects program, name, cmake, environment, labels and timeout to be set.
 #
+# In the entries' names the spaces of a row's name are underscores: CTest keeps what each entry
+# took, for running the longest first next time, in a file that a space in a name breaks.
+#
 # Where the program cannot list them (not built, or it fails), the one entry runs the whole
 # program, so that CTest reports what went wrong as it would for any other test.
 set(cases "")
@@ -35,7 +38,8 @@ if(NOT cases)
     return()
 endif()
 foreach(case IN LISTS cases)
-    add_test("${name}.${case}" "${program}" "${case}")
-    set_tests_properties("${name}.${case}" PROPERTIES
+    string(REPLACE " " "_" entry "${name}.${case}")
+    add_test("${entry}" "${program}" "${case}")
+    set_tests_properties("${entry}" PROPERTIES
         ENVIRONMENT "${environment}" LABELS "${labels}" TIMEOUT "${timeout}")
 endforeach()
