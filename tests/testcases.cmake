@@ -3,8 +3,9 @@
 # row of a data-driven function, <program>.<function> running `<program> <function>` for the
 # others. Expects program, name, cmake, environment, labels and timeout to be set.
 #
-# In the entries' names the spaces of a row's name are underscores: CTest keeps what each entry
-# took, for running the longest first next time, in a file that a space in a name breaks.
+# In the entries' names the spaces and semicolons of a row's name are underscores: CTest keeps
+# what each entry took, for running the longest first next time, in a file that a space in a
+# name breaks.
 #
 # Where the program cannot list them (not built, or it fails), the one entry runs the whole
 # program, so that CTest reports what went wrong as it would for any other test.
@@ -18,8 +19,11 @@ if(EXISTS "${program}")
     # One line a case: the test class, the function and, for a row, its tag. Rows of the
     # program's global data would come in pairs of tags; the whole program runs then.
     if(status EQUAL 0 AND NOT listed MATCHES "__global__")
+        # A semicolon of a tag would split the list of lines: a control character stands for it
+        # until the entry is made.
+        string(ASCII 31 semicolon)
         string(REGEX REPLACE "\n$" "" listed "${listed}")
-        string(REPLACE ";" "\\;" listed "${listed}")
+        string(REPLACE ";" "${semicolon}" listed "${listed}")
         string(REPLACE "\n" ";" lines "${listed}")
         foreach(line IN LISTS lines)
             if(line MATCHES "^[^ ]+ ([^ ]+) (.+)$")
@@ -38,7 +42,8 @@ if(NOT cases)
     return()
 endif()
 foreach(case IN LISTS cases)
-    string(REPLACE " " "_" entry "${name}.${case}")
+    string(REGEX REPLACE "[ ${semicolon}]" "_" entry "${name}.${case}")
+    string(REPLACE "${semicolon}" ";" case "${case}")
     add_test("${entry}" "${program}" "${case}")
     set_tests_properties("${entry}" PROPERTIES
         ENVIRONMENT "${environment}" LABELS "${labels}" TIMEOUT "${timeout}")
