@@ -2,7 +2,7 @@
 #include "support/probefacts.h"
 #include "support/testmain.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

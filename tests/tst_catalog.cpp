@@ -3,7 +3,7 @@
 
 #include <QMap>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

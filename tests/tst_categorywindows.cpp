@@ -14,7 +14,7 @@
 #include "support/windowinspection.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

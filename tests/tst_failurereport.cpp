@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

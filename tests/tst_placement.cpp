@@ -10,8 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QWindow>
-#include <QtTest>
 
 #include <memory>
 

@@ -17,7 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -15,7 +15,9 @@
 
 #include <QAccessible>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <utility>

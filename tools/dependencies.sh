@@ -102,21 +102,14 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 "$check" && exit 1
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
-        echo "dependencies: missing ${missing[*]}; install them as root, or install sudo" >&2
-        exit 1
-    fi
-    sudo=(sudo)
+tools="${BASH_SOURCE[0]%/*}"
+[ "$tools" != "${BASH_SOURCE[0]}" ] || tools=.
+# shellcheck source=SCRIPTDIR/apt.sh
+source "$tools/apt.sh"
+if apt_sudo_missing; then
+    echo "dependencies: missing ${missing[*]}; install them as root, or install sudo" >&2
+    exit 1
 fi
-# sudo keeps no environment of its own accord, so the variables go through env. The messages
-# are apt's English ones, which the wait for the package lists below reads.
-lock_timeout=900
-apt_get() {
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
-        apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
-}
 
 # apt-get waits for dpkg's lock, but an update fails at once while another update holds the
 # lock of the package lists: try again until it is free.

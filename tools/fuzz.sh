@@ -19,9 +19,7 @@ build="${2:-$root/build-fuzz}"
 "$root/tools/dependencies.sh" fuzz
 
 start=$SECONDS
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVIRDELON_SANITIZE=address,undefined -DVIRDELON_FUZZ=ON
+(cd "$root" && cmake --preset fuzz -B "$build")
 cmake --build "$build" --target picture_fuzzer picture_seeds
 built=$SECONDS
 
@@ -31,8 +29,8 @@ rm -rf "$work/seeds" "$work/artifacts"
 mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 "$work/picture_seeds" "$work/seeds"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# shellcheck source=SCRIPTDIR/sanitizer-environment.sh
+source "$root/tools/sanitizer-environment.sh"
 log="$work/fuzz.log"
 fuzzed=0
 "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 \

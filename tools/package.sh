@@ -11,18 +11,14 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 output="$(mkdir -p "${1:-$root/build/deb}" && cd "${1:-$root/build/deb}" && pwd)"
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt_get() {
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=900 -y -qq --no-install-recommends "$@"
-}
+# shellcheck source=SCRIPTDIR/apt.sh
+source "$root/tools/apt.sh"
 # The build dependencies are among the packaging ones; should debian/control name one more, apt
 # reads them from the tree.
 "$root/tools/dependencies.sh" package
 if ! (cd "$root" && dpkg-checkbuilddeps 2>/dev/null); then
-    apt_get update
-    (cd "$root" && apt_get build-dep ./)
+    apt_get -y -qq update
+    (cd "$root" && apt_get -y -qq --no-install-recommends build-dep ./)
 fi
 
 # A package is built for the Debian release it is built on and depends on that release's

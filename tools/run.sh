@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 if ! "$root/tools/dependencies.sh" --check run || [ ! -f "$build/build.ninja" ]; then
     "$root/tools/dependencies.sh" run
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd "$root" && cmake --preset default)
 fi
 cmake --build "$build" --target virdelon
 cd "$root/exhibition"

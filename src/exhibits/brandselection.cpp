@@ -1,5 +1,6 @@
 #include "exhibits/brandselection.h"
 
+#include "catalog/catalog.h"
 #include "controls/spokennotice.h"
 #include "controls/textlabel.h"
 #include "pictures/picturebox.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "catalog/catalog.h"
-
 #include <array>
 
+namespace catalog {
+struct Entry;
+}
 class PictureBox;
 class TextLabel;
 class QWidget;

@@ -1,5 +1,6 @@
 #include "unit2/unit2.h"
 
+#include "catalog/catalog.h"
 #include "windowframe/windowframe.h"
 
 TFormGER* FormGER = nullptr;

@@ -1,5 +1,6 @@
 #include "unit3/unit3.h"
 
+#include "catalog/catalog.h"
 #include "windowframe/windowframe.h"
 
 TFormITUK* FormITUK = nullptr;

@@ -1,5 +1,6 @@
 #include "unit4/unit4.h"
 
+#include "catalog/catalog.h"
 #include "windowframe/windowframe.h"
 
 TFormFRA* FormFRA = nullptr;

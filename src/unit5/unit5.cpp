@@ -1,5 +1,6 @@
 #include "unit5/unit5.h"
 
+#include "catalog/catalog.h"
 #include "windowframe/windowframe.h"
 
 TFormUSA* FormUSA = nullptr;

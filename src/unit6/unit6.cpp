@@ -1,5 +1,6 @@
 #include "unit6/unit6.h"
 
+#include "catalog/catalog.h"
 #include "windowframe/windowframe.h"
 
 TFormUSSA* FormUSSA = nullptr;

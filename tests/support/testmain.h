@@ -2,7 +2,7 @@
 
 #include "project1/exhibitionapplication.h"
 
-#include <QtTest>
+#include <QTest>
 
 // QTEST_MAIN under the program's own application object, so that a widget test runs with its
 // event guard, its accessibility factory and its quitting rules.
