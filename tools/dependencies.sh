@@ -111,7 +111,7 @@ fi
 lock_timeout=900
 apt_get() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
-        apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
+        apt-get -o DPkg::Lock::Timeout="${lock_wait:-$lock_timeout}" "$@"
 }
 
 # apt-get waits for dpkg's lock, but an update fails at once while another update holds the
@@ -130,6 +130,23 @@ update_package_lists() {
     [ -z "$output" ] || printf '%s\n' "$output"
 }
 
+# apt-get waits for dpkg's lock by itself, but says nothing of it at -qq: a first try that does
+# not wait (lock_wait=0) tells whether the wait is for another package job. Its errors are kept
+# to be read, its output shown as it comes.
+install_packages() {
+    local errors
+    if { errors="$(lock_wait=0 apt_get install -y -qq --no-install-recommends "$@" 2>&1 >&3)"; } 3>&1; then
+        [ -z "$errors" ] || printf '%s\n' "$errors" >&2
+        return 0
+    fi
+    if [[ "$errors" != *"Could not get lock"* ]]; then
+        printf '%s\n' "$errors" >&2
+        return 1
+    fi
+    echo "dependencies: waiting for another package job to finish" >&2
+    apt_get install -y -qq --no-install-recommends "$@"
+}
+
 echo "dependencies: installing ${missing[*]}"
 update_package_lists
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+install_packages "${missing[@]}"
