@@ -33,6 +33,9 @@ test_packages=(
     qt6-gtk-platformtheme
     # the screen reader's view (AT-SPI) and the checks of the installed desktop files
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
+    # a session bus started through the X server where none is at hand, as a desktop has it
+    # (the program must start none), and a desktop's own launch of the desktop entry
+    dbus-x11 libglib2.0-bin
     # the Wayland session test: a headless compositor and Qt's Wayland platform
     weston qt6-wayland
     # what a visitor hears (tests/e2e/test_screen_reader.py): Orca, speaking through

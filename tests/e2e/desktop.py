@@ -98,14 +98,18 @@ def missing_accessibility_tools():
 def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
     """Calls condition() until it returns something true and returns that.
 
-    Raises TimeoutError naming `what` and the last value seen once the deadline passes.
+    Raises TimeoutError naming `what` and the last value seen once a call that began after the
+    deadline has returned nothing true. A condition may take long to look (a screenshot compared
+    with pictures made on the way, on a loaded machine): what it saw at its start is then no
+    verdict on how things stand at the deadline.
     """
     deadline = time.monotonic() + timeout
     while True:
+        began = time.monotonic()
         value = condition()
         if value:
             return value
-        if time.monotonic() >= deadline:
+        if began >= deadline:
             raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}; last seen: {value!r}")
         time.sleep(POLL_INTERVAL)
 
