@@ -1,6 +1,7 @@
-# Values written into the desktop entry at install time, as the Desktop Entry Specification has
-# them read: a string's backslashes and control characters escaped, and the program in Exec
-# quoted in whole where its path holds a character the Exec key reserves (a space among them).
+# Values written into the desktop entry at install time, as freedesktop.org's desktop entry
+# format has desktops read them: a string's backslashes and control characters escaped, and the
+# program in Exec quoted in whole where its path holds a character the Exec key reserves (a
+# space among them).
 
 # desktop_entry_string(<out> <text>): <text> as the value of a string key.
 function(desktop_entry_string out text)

@@ -183,10 +183,6 @@ class PrivateHome:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def _x_socket(number):
-    return f"/tmp/.X11-unix/X{number}"
-
-
 def _listening_unix_sockets():
     """{path: set of inodes} of the Unix sockets listening now; abstract ones begin with "@"."""
     listening = collections.defaultdict(set)
@@ -198,16 +194,6 @@ def _listening_unix_sockets():
             if len(fields) >= 8 and int(fields[3], 16) & 0x10000:
                 listening[fields[7]].add(fields[6])
     return listening
-
-
-def x_display_in_use(number):
-    """Whether anything claims X display `number`: its lock file, its socket in the file system,
-    or its socket in the abstract namespace. Inside a chroot the host's lock files and socket
-    files are out of sight while its abstract sockets are shared, so none of the three alone
-    tells."""
-    socket = _x_socket(number)
-    return (os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(socket)
-            or ("@" + socket) in _listening_unix_sockets())
 
 
 def _socket_inodes(pid):
@@ -224,10 +210,11 @@ def _socket_inodes(pid):
 
 
 def foreign_x_listeners(pid, number):
-    """The sockets of X display `number` that the process `pid` does not hold: where there is
-    one, a client of that display may reach another server than this one."""
+    """The sockets of X display `number`, in the file system or in the abstract namespace, that
+    the process `pid` does not hold: where there is one, a client of that display may reach
+    another server than this one."""
     ours = _socket_inodes(pid)
-    socket = _x_socket(number)
+    socket = f"/tmp/.X11-unix/X{number}"
     listening = _listening_unix_sockets()
     return sorted(path for path in (socket, "@" + socket) if listening.get(path, set()) - ours)
 
@@ -401,7 +388,9 @@ class Desktop:
         finally:
             os.close(write_end)
         self._servers.append(xvfb)
-        # Xvfb takes the first display whose sockets it can bind, abstract one included.
+        # Xvfb takes the first display whose sockets it can bind, the abstract one included, and
+        # locks it. Inside a chroot the host's lock files and socket files are out of sight while
+        # its abstract sockets are shared: what listens on the display must be this server alone.
         number = _read_line(read_end, xvfb, "a display number")
         self.display = ":" + number
         foreign = foreign_x_listeners(xvfb.pid, number)

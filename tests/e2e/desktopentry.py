@@ -1,5 +1,5 @@
-"""Reading a desktop entry as the Desktop Entry Specification has desktops read it: a string's
-escapes (\\s \\n \\t \\r \\\\), and the Exec key's quoting and field codes."""
+"""Reading a desktop entry as freedesktop.org's desktop entry format has desktops read it: a
+string's escapes (\\s \\n \\t \\r \\\\), and the Exec key's quoting and field codes."""
 
 _STRING_ESCAPES = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
 # Field codes that stand for files, URLs or the entry itself; a launch without files drops them.

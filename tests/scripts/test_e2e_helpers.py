@@ -1,9 +1,13 @@
 """The desktop tests' own helpers that need no desktop: python3 test_e2e_helpers.py
 
-How a desktop entry's Exec is read, and when a wait gives up.
+How a desktop entry's Exec is read, when a wait gives up, and how a display that another server
+listens on is told.
 """
 
+import os
 import pathlib
+import socket
+import subprocess
 import sys
 import time
 import unittest
@@ -59,6 +63,22 @@ class Poll(unittest.TestCase):
         with self.assertRaises(TimeoutError):
             desktop.poll(lambda: looks.append(time.monotonic()), timeout=0.2, what="nothing")
         self.assertGreaterEqual(looks[-1] - started, 0.2)
+
+
+class ForeignXListeners(unittest.TestCase):
+    def test_a_socket_of_the_display_held_by_another_process(self):
+        # An abstract socket, as a server outside a chroot has it, of a display nobody uses.
+        number = 60000 + os.getpid() % 5000
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(listener.close)
+        self.assertEqual(desktop.foreign_x_listeners(os.getpid(), number), [])
+        listener.bind(f"\0/tmp/.X11-unix/X{number}")
+        listener.listen()
+        self.assertEqual(desktop.foreign_x_listeners(os.getpid(), number), [])
+        other = subprocess.Popen(["sleep", "60"])
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        self.assertEqual(desktop.foreign_x_listeners(other.pid, number), [f"@/tmp/.X11-unix/X{number}"])
 
 
 if __name__ == "__main__":
