@@ -714,6 +714,13 @@ class Desktop:
             return current == str(window)
         poll(active, timeout, what=f"window {window} to become active")
 
+    def wait_active(self, window, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window manager has made the window the active one, as a shown window
+        of the program becomes: a click before then may go to the window manager instead."""
+        def active():
+            return self._tool_output(["xdotool", "getactivewindow"], check=False).strip() == str(window)
+        poll(active, timeout, what=f"window {window} to become active")
+
     def park_pointer(self):
         """Moves the pointer to the screen's corner, away from every window, so that nothing
         shows the look of a control under the pointer."""

@@ -40,6 +40,7 @@ class VisitTestCase(unittest.TestCase):
             d.wait_visible_windows([caption])
             window = d.wait_window(caption)
             d.wait_geometry(window, exhibits.CLIENT_AREA)
+            d.wait_active(window)
         return window
 
     def back_to_main(self, d, window):
