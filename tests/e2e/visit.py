@@ -30,6 +30,7 @@ class VisitTestCase(unittest.TestCase):
             main = d.wait_window(exhibits.MAIN)
             d.wait_visible_windows([exhibits.MAIN])
             d.wait_geometry(main, exhibits.CLIENT_AREA)
+            d.wait_active(main)
         return run, main
 
     def open_from_main(self, d, main, caption):
@@ -47,7 +48,9 @@ class VisitTestCase(unittest.TestCase):
         with self.step(f"back button of {d.window_name(window)!r}"):
             d.click_centre(window, *exhibits.BACK_BUTTON)
             d.wait_visible_windows([exhibits.MAIN])
-            return d.wait_window(exhibits.MAIN)
+            main = d.wait_window(exhibits.MAIN)
+            d.wait_active(main)
+            return main
 
     def view(self, d, window):
         return screen.ClientView(d.screenshot(), d.client_geometry(window))
