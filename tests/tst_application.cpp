@@ -1,8 +1,14 @@
+#include "project1/sessionbus.h"
 #include "project1/toolkitarguments.h"
 #include "support/probefacts.h"
 #include "support/testmain.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,8 @@ private slots:
     void identity();
     void toolkitOptionsChangeNothing_data();
     void toolkitOptionsChangeNothing();
+    void sessionBusAddress_data();
+    void sessionBusAddress();
 };
 
 void ApplicationTest::toolkitArguments_data()
@@ -107,6 +115,60 @@ void ApplicationTest::toolkitOptionsChangeNothing()
     const QMap<QString, QString> plain = probe({});
     QVERIFY(!plain.isEmpty());
     QCOMPARE(probe(arguments), plain);
+}
+
+// What is at <runtime folder>/bus, where libdbus looks for the session's bus.
+enum class AtBus { Nothing, Socket, File };
+Q_DECLARE_METATYPE(AtBus)
+
+void ApplicationTest::sessionBusAddress_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("runtimeDirSet");
+    QTest::addColumn<AtBus>("atBus");
+    QTest::addColumn<QByteArray>("expected"); // empty: the address as it was
+
+    const QByteArray given("unix:path=/run/user/1000/bus");
+    const QByteArray disabled("disabled:");
+    QTest::newRow("an address") << given << true << AtBus::Nothing << given;
+    QTest::newRow("an address and the session's bus") << given << true << AtBus::Socket << given;
+    QTest::newRow("the session's bus in the runtime folder")
+        << QByteArray() << true << AtBus::Socket << QByteArray();
+    QTest::newRow("no bus in the runtime folder")
+        << QByteArray() << true << AtBus::Nothing << disabled;
+    QTest::newRow("a file named bus, not a socket")
+        << QByteArray() << true << AtBus::File << disabled;
+    QTest::newRow("no runtime folder") << QByteArray() << false << AtBus::Nothing << disabled;
+}
+
+void ApplicationTest::sessionBusAddress()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, runtimeDirSet);
+    QFETCH(AtBus, atBus);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const QByteArray busPath = QFile::encodeName(runtime.filePath(QStringLiteral("bus")));
+    int listener = -1;
+    if (atBus == AtBus::Socket) {
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un name{};
+        name.sun_family = AF_UNIX;
+        QVERIFY(size_t(busPath.size()) < sizeof name.sun_path);
+        qstrcpy(name.sun_path, busPath.constData());
+        QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof name), 0);
+    } else if (atBus == AtBus::File) {
+        QFile file(runtime.filePath(QStringLiteral("bus")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QByteArray runtimeDir = runtimeDirSet ? QFile::encodeName(runtime.path()) : QByteArray();
+    const QByteArray result = sessionbus::addressWithoutAutolaunch(address, runtimeDir);
+    if (listener >= 0)
+        ::close(listener);
+    QCOMPARE(result, expected.isEmpty() ? address : expected);
 }
 
 EXHIBITION_TEST_MAIN(ApplicationTest)

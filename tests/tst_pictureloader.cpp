@@ -49,8 +49,10 @@ extern "C" int flock(int fd, int operation) noexcept
 }
 
 namespace {
-enum class Made { File, Folder, Fifo };
-}
+// What is at a row's file: the content as it is; a folder; a FIFO; a link to the device
+// /dev/zero; the content at the start of a sparse file just over the largest one read.
+enum class Made { File, Folder, Fifo, Device, OversizedFile };
+} // namespace
 Q_DECLARE_METATYPE(Made)
 
 namespace {
@@ -196,6 +198,21 @@ void PictureLoaderTest::loads_data()
     QTest::newRow("FIFO without an extension")
         << "auto\\bmw\\2"
         << "auto/bmw/2" << QByteArray() << Made::Fifo << openMessage("auto\\bmw\\2") << QSize();
+    QTest::newRow("device in place of the file") << "auto\\bmw\\2.jpg"
+                                                 << "auto/bmw/2.jpg" << QByteArray() << Made::Device
+                                                 << openMessage("auto\\bmw\\2.jpg") << QSize();
+    // Over the size of the largest picture decoded, a file is refused unread, but only once its
+    // extension, or without one its first bytes, have chosen JPEG.
+    const auto oversized = [](const char* name, const QString& path, const QString& file,
+                              const QByteArray& start, const QString& failure) {
+        QTest::newRow(name) << path << file << start << Made::OversizedFile << failure << QSize();
+    };
+    oversized("over 256 MiB, .jpg", "auto\\bmw\\2.jpg", "auto/bmw/2.jpg", jpeg, jpegError);
+    oversized("over 256 MiB, .png", "auto\\bmw\\2.png", "auto/bmw/2.png", jpeg, unknownExtension);
+    oversized("over 256 MiB, no extension, text", "auto\\bmw\\2", "auto/bmw/2", text,
+              unknownFormat);
+    oversized("over 256 MiB, no extension, JPEG content", "auto\\bmw\\2", "auto/bmw/2", jpeg,
+              jpegError);
     const QString cyrillic = QStringLiteral("авто\\бмв\\2.jpg");
     const QString cyrillicMissing = QStringLiteral("авто\\бмв\\3.jpg");
     const QString cyrillicFile = QStringLiteral("авто/бмв/2.jpg");
@@ -263,6 +280,16 @@ void PictureLoaderTest::loads()
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         break;
+    case Made::Device:
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        break;
+    case Made::OversizedFile: {
+        QVERIFY(writeFile(file, content));
+        QFile sparse(file);
+        QVERIFY(sparse.resize(jpeg::DecodeLimits{}.maxPixelBytes + 1));
+        break;
+    }
     }
 
     ShownBox shown;
@@ -289,7 +316,7 @@ void PictureLoaderTest::loads()
         QTRY_VERIFY(shown.counter.paints > 0);
     }
     // The loader keeps no descriptor open, so it holds no lock either.
-    if (made == Made::File)
+    if (made == Made::File || made == Made::OversizedFile)
         QVERIFY(lockableExclusively(file));
 }
 
@@ -333,6 +360,12 @@ void PictureLoaderTest::exclusivelyLockedFileDoesNotOpen()
 
     const int writer = ::open("auto/bmw/2.jpg", O_RDWR | O_CLOEXEC);
     QVERIFY(writer >= 0);
+    // The lock is advisory: a writer that takes none is not seen.
+    QVERIFY_LOADS(shown.box, "auto\\bmw\\2.jpg");
+    shown.box.setPicture(previousPicture());
+    settle();
+    shown.counter.paints = 0;
+
     QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
     const std::optional<QString> message = loadFailure(shown.box, "auto\\bmw\\2.jpg");
     QCOMPARE(message.value_or("(loaded)"), openMessage("auto\\bmw\\2.jpg"));

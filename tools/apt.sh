@@ -5,7 +5,8 @@
 # no environment of its own accord, so the variables go through env. The messages are apt's
 # English ones, which a caller may read.
 #
-# Without sudo, a normal user's call fails; apt_sudo_missing tells beforehand.
+# Without sudo, a normal user's call fails; apt_sudo_missing tells beforehand. lock_wait, where
+# set, replaces the wait for one call (0: do not wait).
 lock_timeout=900
 apt_sudo=()
 [ "$(id -u)" -eq 0 ] || apt_sudo=(sudo)
@@ -16,5 +17,5 @@ apt_sudo_missing() {
 
 apt_get() {
     "${apt_sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C \
-        apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
+        apt-get -o DPkg::Lock::Timeout="${lock_wait:-$lock_timeout}" "$@"
 }

@@ -34,6 +34,9 @@ test_packages=(
     qt6-gtk-platformtheme
     # the screen reader's view (AT-SPI) and the checks of the installed desktop files
     dbus at-spi2-core python3-pyatspi desktop-file-utils appstream
+    # a session bus started through the X server where none is at hand, as a desktop has it
+    # (the program must start none), and a desktop's own launch of the desktop entry
+    dbus-x11 libglib2.0-bin
     # the Wayland session test: a headless compositor and Qt's Wayland platform
     weston qt6-wayland
     # what a visitor hears (tests/e2e/test_screen_reader.py): Orca, speaking through
@@ -127,6 +130,23 @@ update_package_lists() {
     [ -z "$output" ] || printf '%s\n' "$output"
 }
 
+# apt-get waits for dpkg's lock by itself, but says nothing of it at -qq: a first try that does
+# not wait (lock_wait=0) tells whether the wait is for another package job. Its errors are kept
+# to be read, its output shown as it comes.
+install_packages() {
+    local errors
+    if { errors="$(lock_wait=0 apt_get install -y -qq --no-install-recommends "$@" 2>&1 >&3)"; } 3>&1; then
+        [ -z "$errors" ] || printf '%s\n' "$errors" >&2
+        return 0
+    fi
+    if [[ "$errors" != *"Could not get lock"* ]]; then
+        printf '%s\n' "$errors" >&2
+        return 1
+    fi
+    echo "dependencies: waiting for another package job to finish" >&2
+    apt_get install -y -qq --no-install-recommends "$@"
+}
+
 echo "dependencies: installing ${missing[*]}"
 update_package_lists
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+install_packages "${missing[@]}"

@@ -2,8 +2,8 @@
 # Redraws the program's pictures, icons and exhibit photographs with an already-built
 # picturemaker, writing them into this repository. Build the tool first, then e.g.:
 #
-#     cmake -S . -B build -DVIRDELON_BUILD_TOOLS=ON && cmake --build build --target picturemaker
-#     tools/make-pictures.sh build/tools/picturemaker/picturemaker
+#     cmake -S . -B build-tools -G Ninja -DVIRDELON_BUILD_TOOLS=ON && cmake --build build-tools --target picturemaker
+#     tools/make-pictures.sh build-tools/tools/picturemaker/picturemaker
 #
 # The output is the same, byte for byte, on every run; commit what changed.
 set -eu

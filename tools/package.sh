@@ -56,4 +56,5 @@ rm -rf "$source"
 
 deb="$output/virdelon_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 echo "The package: $deb"
-echo "Install it with: sudo apt install $deb"
+# Quoted as a shell reads it back, for an output folder whose path holds spaces.
+printf 'Install it with: sudo apt install %q\n' "$deb"

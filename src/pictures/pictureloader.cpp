@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -73,6 +74,20 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
 
+    // The first `size` bytes, or fewer where the file is shorter; nothing when it cannot be read.
+    std::optional<QByteArray> head(qsizetype size)
+    {
+        QByteArray data(size, Qt::Uninitialized);
+        ssize_t got;
+        do {
+            got = ::pread(fd_, data.data(), size_t(size), 0);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            return std::nullopt;
+        data.truncate(qsizetype(got));
+        return data;
+    }
+
     enum class Read { Whole, Unreadable, TooLarge };
 
     // Reads the whole file into `data`, as long as it holds at most `maxBytes` (also when it
@@ -129,6 +144,15 @@ Picture read(const QString& path)
 
     if (!extension.isEmpty() && !isJpegExtension(extension))
         throw Failure(unknownExtensionMessage);
+    // Without an extension the content tells the format, before the size or the rest of the
+    // file is looked at.
+    if (extension.isEmpty()) {
+        const std::optional<QByteArray> start = file.head(2);
+        if (!start)
+            throw Failure(unableToOpenMessage(path));
+        if (!isJpegData(*start))
+            throw Failure(unknownFormatMessage);
+    }
     QByteArray data;
     switch (file.readAll(data, kMaxFileBytes)) {
     case OpenFile::Read::Whole:
@@ -138,8 +162,6 @@ Picture read(const QString& path)
     case OpenFile::Read::TooLarge:
         throw Failure(jpeg::errorMessage); // larger than any picture the decoder accepts
     }
-    if (extension.isEmpty() && !isJpegData(data))
-        throw Failure(unknownFormatMessage);
     return data.isEmpty() ? Picture() : jpeg::decode(data);
 }
 

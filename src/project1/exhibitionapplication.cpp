@@ -2,6 +2,7 @@
 
 #include "failures/eventguard.h"
 #include "pictures/picturebox.h"
+#include "project1/sessionbus.h"
 #include "project1/toolkitarguments.h"
 #include "windowframe/windowframe.h"
 
@@ -12,8 +13,10 @@
 namespace {
 
 // Kept while the application lives, as the toolkit requires; there is one application at a time.
+// Made before the toolkit starts, as is what it finds in the environment.
 ToolkitArguments& toolkitArguments(int argc, char** argv)
 {
+    sessionbus::keepFromAutolaunching();
     static std::optional<ToolkitArguments> arguments;
     const QByteArray programName =
         argc > 0 && argv[0] ? QByteArray(argv[0]) : QByteArray(VIRDELON_APPLICATION_NAME);

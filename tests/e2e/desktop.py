@@ -38,11 +38,13 @@ DEFAULT_TIMEOUT = 10.0
 POLL_INTERVAL = 0.05
 TOOL_TIMEOUT = 30.0
 
-# Variables of the caller's session that would put the program elsewhere or change its scale.
+# Variables of the caller's session that would put the program elsewhere, change its scale or
+# have something write into the caller's own files (ICEAUTHORITY names one).
 _FOREIGN_VARIABLES = (
     "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR",
     "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
     "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
+    "ICEAUTHORITY",
 )
 
 Geometry = collections.namedtuple("Geometry", "x y width height")
@@ -110,14 +112,18 @@ def missing_accessibility_tools():
 def poll(condition, timeout=DEFAULT_TIMEOUT, what="condition"):
     """Calls condition() until it returns something true and returns that.
 
-    Raises TimeoutError naming `what` and the last value seen once the deadline passes.
+    Raises TimeoutError naming `what` and the last value seen once a call that began after the
+    deadline has returned nothing true. A condition may take long to look (a screenshot compared
+    with pictures made on the way, on a loaded machine): what it saw at its start is then no
+    verdict on how things stand at the deadline.
     """
     deadline = time.monotonic() + timeout
     while True:
+        began = time.monotonic()
         value = condition()
         if value:
             return value
-        if time.monotonic() >= deadline:
+        if began >= deadline:
             raise TimeoutError(f"timed out after {timeout:g} s waiting for {what}; last seen: {value!r}")
         time.sleep(POLL_INTERVAL)
 
@@ -162,6 +168,69 @@ def end_process_group(popen):
         signal_group(signal.SIGKILL)
         popen.wait(5)
     signal_group(signal.SIGKILL)
+
+
+class PrivateHome:
+    """A HOME and XDG base folders of their own for everything a desktop starts (the X server,
+    window managers, buses, screen readers, the program), so that none of them reads or writes
+    the settings, caches or sockets of the user running the tests. Made empty; remove() deletes
+    them."""
+
+    def __init__(self):
+        # The runtime folder holds sockets, whose paths must be short: it lives in the temporary
+        # folder, not in the artifacts.
+        self.root = tempfile.mkdtemp(prefix="vh-")
+        home = os.path.join(self.root, "home")
+        self.variables = {
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+            "XDG_RUNTIME_DIR": os.path.join(self.root, "run"),
+        }
+        for path in self.variables.values():
+            os.makedirs(path, mode=0o700, exist_ok=True)
+        os.chmod(self.variables["XDG_RUNTIME_DIR"], 0o700)
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def _listening_unix_sockets():
+    """{path: set of inodes} of the Unix sockets listening now; abstract ones begin with "@"."""
+    listening = collections.defaultdict(set)
+    with open("/proc/net/unix", encoding="utf-8", errors="replace") as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            # Num RefCount Protocol Flags Type St Inode Path; flag 0x10000 is __SO_ACCEPTCON
+            if len(fields) >= 8 and int(fields[3], 16) & 0x10000:
+                listening[fields[7]].add(fields[6])
+    return listening
+
+
+def _socket_inodes(pid):
+    inodes = set()
+    folder = f"/proc/{pid}/fd"
+    for name in os.listdir(folder):
+        try:
+            target = os.readlink(os.path.join(folder, name))
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            inodes.add(target[len("socket:["):-1])
+    return inodes
+
+
+def foreign_x_listeners(pid, number):
+    """The sockets of X display `number`, in the file system or in the abstract namespace, that
+    the process `pid` does not hold: where there is one, a client of that display may reach
+    another server than this one."""
+    ours = _socket_inodes(pid)
+    socket = f"/tmp/.X11-unix/X{number}"
+    listening = _listening_unix_sockets()
+    return sorted(path for path in (socket, "@" + socket) if listening.get(path, set()) - ours)
 
 
 class Screenshot:
@@ -295,6 +364,7 @@ class Desktop:
         self._servers = []
         self._keep_artifacts = False
         self._private_dirs = []
+        self._home = None
         self.session_bus_address = None
 
     # ---- start and end ------------------------------------------------------------------
@@ -305,6 +375,7 @@ class Desktop:
             os.makedirs(root, exist_ok=True)
         self.artifacts = tempfile.mkdtemp(prefix="desktop-", dir=root or None)
         try:
+            self._home = PrivateHome()
             self._start_x()
             self._start_window_manager()
         except BaseException:
@@ -327,11 +398,19 @@ class Desktop:
             xvfb = self._spawn("Xvfb", [
                 "Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
                 "-nolisten", "tcp", "-noreset",
-            ], env=os.environ.copy(), pass_fds=(write_end,))
+            ], env=self.session_env(), pass_fds=(write_end,))
         finally:
             os.close(write_end)
         self._servers.append(xvfb)
-        self.display = ":" + _read_line(read_end, xvfb, "a display number")
+        # Xvfb takes the first display whose sockets it can bind, the abstract one included, and
+        # locks it. Inside a chroot the host's lock files and socket files are out of sight while
+        # its abstract sockets are shared: what listens on the display must be this server alone.
+        number = _read_line(read_end, xvfb, "a display number")
+        self.display = ":" + number
+        foreign = foreign_x_listeners(xvfb.pid, number)
+        if foreign:
+            raise RuntimeError(f"another X server listens on {', '.join(foreign)}: display {self.display} "
+                               "is not this desktop's alone")
 
     def _start_window_manager(self):
         manager = WINDOW_MANAGERS[self.window_manager]
@@ -377,6 +456,9 @@ class Desktop:
         for path in self._private_dirs:
             shutil.rmtree(path, ignore_errors=True)
         self._private_dirs.clear()
+        if self._home:
+            self._home.remove()
+            self._home = None
         if self.artifacts and not self._keep_artifacts:
             shutil.rmtree(self.artifacts, ignore_errors=True)
 
@@ -426,10 +508,18 @@ class Desktop:
         """Has a folder made outside the artifacts folder removed when the desktop ends."""
         self._private_dirs.append(path)
 
-    def tool_env(self):
+    def session_env(self):
+        """The environment of everything this desktop starts, before its display is known: the
+        caller's, without its session's variables, and with a private HOME and XDG folders."""
         env = {key: value for key, value in os.environ.items() if key not in _FOREIGN_VARIABLES}
-        env["DISPLAY"] = self.display
+        env.pop("DISPLAY", None)
+        env.update(self._home.variables)
         env["LC_ALL"] = "C.UTF-8"
+        return env
+
+    def tool_env(self):
+        env = self.session_env()
+        env["DISPLAY"] = self.display
         return env
 
     def start(self, program, cwd, args=(), env=None):
@@ -710,6 +800,13 @@ class Desktop:
             self._tool_output(["xdotool", "windowactivate", str(window)], check=False)
             current = self._tool_output(["xdotool", "getactivewindow"], check=False).strip()
             return current == str(window)
+        poll(active, timeout, what=f"window {window} to become active")
+
+    def wait_active(self, window, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window manager has made the window the active one, as a shown window
+        of the program becomes: a click before then may go to the window manager instead."""
+        def active():
+            return self._tool_output(["xdotool", "getactivewindow"], check=False).strip() == str(window)
         poll(active, timeout, what=f"window {window} to become active")
 
     def park_pointer(self):

@@ -8,6 +8,8 @@ what the program happens to hold.
 import collections
 import os
 
+import desktopentry
+
 MAIN = "Вирделон"
 CLIENT_AREA = (450, 150, 500, 480)
 BACK_BUTTON = (416, 8, 75, 25)
@@ -24,24 +26,21 @@ def embedded(name):
     return os.path.join(EMBEDDED_PICTURES, name)
 
 
+def desktop_entry_path():
+    """The installed desktop entry VIRDELON_DESKTOP_ENTRY names, or None."""
+    return os.environ.get("VIRDELON_DESKTOP_ENTRY") or None
+
+
 def desktop_entry():
     """The keys of the installed desktop entry named by VIRDELON_DESKTOP_ENTRY, or None."""
-    path = os.environ.get("VIRDELON_DESKTOP_ENTRY")
-    if not path:
-        return None
-    keys = {}
-    with open(path, encoding="utf-8") as entry:
-        for line in entry:
-            key, equals, value = line.rstrip("\n").partition("=")
-            if equals and key not in keys:
-                keys[key] = value
-    return keys
+    path = desktop_entry_path()
+    return desktopentry.read(path) if path else None
 
 
 def program_path():
     """The program as its desktop entry starts it (ctest installs it first), or VIRDELON."""
     entry = desktop_entry()
-    path = entry["Exec"].split()[0] if entry else os.environ.get("VIRDELON")
+    path = desktopentry.exec_arguments(entry["Exec"])[0] if entry else os.environ.get("VIRDELON")
     if not path:
         raise AssertionError("set VIRDELON_DESKTOP_ENTRY or VIRDELON (ctest does)")
     return path

@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 
+import desktopentry
 from appid import APP_ID
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
@@ -27,16 +28,6 @@ NO_HOME_PAGE = "url-homepage-missing"
 def fail(message):
     print(f"install.py: {message}", file=sys.stderr)
     sys.exit(1)
-
-
-def entry_keys(path):
-    keys = {}
-    with open(path, encoding="utf-8") as entry:
-        for line in entry:
-            key, equals, value = line.rstrip("\n").partition("=")
-            if equals and key not in keys:
-                keys[key] = value
-    return keys
 
 
 def install(build, prefix):
@@ -77,18 +68,22 @@ def check(prefix):
     entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     if shutil.which("desktop-file-validate"):
         subprocess.run(["desktop-file-validate", entry], check=True)
-    keys = entry_keys(entry)
+    keys = desktopentry.read(entry)
     expected = {
         "Name": "Вирделон",
-        "Exec": os.path.join(prefix, "bin", "virdelon"),
         "Path": os.path.join(prefix, "share", "virdelon", "exhibition"),
         "Icon": "virdelon",
     }
     for key, value in expected.items():
         if keys.get(key) != value:
             fail(f"desktop entry {key}={keys.get(key)!r}, expected {value!r}")
-    if not os.access(keys["Exec"], os.X_OK):
-        fail(f"{keys['Exec']} is not an installed program")
+    # The program alone, with no arguments, by its path.
+    program = os.path.join(prefix, "bin", "virdelon")
+    command = desktopentry.exec_arguments(keys.get("Exec", ""))
+    if command != [program]:
+        fail(f"desktop entry Exec={keys.get('Exec')!r} runs {command}, expected [{program!r}]")
+    if not os.access(program, os.X_OK):
+        fail(f"{program} is not an installed program")
 
     metainfo = os.path.join(prefix, "share", "metainfo", APP_ID + ".metainfo.xml")
     if shutil.which("appstreamcli"):

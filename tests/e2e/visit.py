@@ -31,6 +31,7 @@ class VisitTestCase(unittest.TestCase):
                 main = d.wait_window(exhibits.MAIN)
                 d.wait_visible_windows([exhibits.MAIN])
                 d.wait_geometry(main, exhibits.CLIENT_AREA)
+                d.wait_active(main)
         except BaseException:
             run.stop()  # a start that failed leaves no window behind for the next one
             raise
@@ -44,13 +45,16 @@ class VisitTestCase(unittest.TestCase):
             d.wait_visible_windows([caption])
             window = d.wait_window(caption)
             d.wait_geometry(window, exhibits.CLIENT_AREA)
+            d.wait_active(window)
         return window
 
     def back_to_main(self, d, window):
         with self.step(f"back button of {d.window_name(window)!r}"):
             d.click_centre(window, *exhibits.BACK_BUTTON)
             d.wait_visible_windows([exhibits.MAIN])
-            return d.wait_window(exhibits.MAIN)
+            main = d.wait_window(exhibits.MAIN)
+            d.wait_active(main)
+            return main
 
     def view(self, d, window):
         return screen.ClientView(d.screenshot(), d.client_geometry(window))

@@ -38,6 +38,16 @@ case " $* " in
         echo "E: The repository does not have a Release file." >&2
         exit 100
     fi ;;
+*" install "*)
+    # dpkg's lock, held by another package job: only a try that does not wait fails.
+    if [ -e "$FAKE/dpkg-locked" ] && [ "${*#*DPkg::Lock::Timeout=0 install }" != "$*" ]; then
+        echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 1234 (apt-get)" >&2
+        exit 100
+    fi
+    if [ -e "$FAKE/install-fails" ]; then
+        echo "E: Unable to locate package $(echo "$*" | awk '{print $NF}')" >&2
+        exit 100
+    fi ;;
 esac
 """
 
@@ -171,6 +181,25 @@ class Dependencies(unittest.TestCase):
         calls = [c.split()[0] + " " + c.split()[-1] for c in self.calls()]
         self.assertEqual(calls, ["apt-get update", "sleep 5"] * 3 +
                          ["apt-get update", "apt-get " + package])
+
+    def test_says_when_it_waits_for_dpkg(self):
+        (self.fake / "dpkg-locked").touch()
+        result = self.run_script("format")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.count("waiting for another package job"), 1, result.stderr)
+        self.assertNotIn("Could not get lock", result.stderr)
+        install = [c for c in self.calls() if " install " in c]
+        self.assertEqual(len(install), 2, self.calls())
+        self.assertIn("DPkg::Lock::Timeout=0 install ", install[0])
+        self.assertNotIn("DPkg::Lock::Timeout=0 install ", install[1])
+
+        # Unlocked, it neither waits nor says so; a failure of another kind is told as it is.
+        (self.fake / "dpkg-locked").unlink()
+        (self.fake / "install-fails").touch()
+        result = self.run_script("format")
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("Unable to locate package", result.stderr)
+        self.assertNotIn("waiting", result.stderr)
 
     def test_a_failed_update_installs_nothing(self):
         (self.fake / "update-fails").touch()
