@@ -92,7 +92,7 @@ FileBytes plainRead(const char* path)
 {
     FileBytes file;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    struct stat info = {};
     if (fd < 0 || ::fstat(fd, &info) != 0)
         fail(std::string("cannot open ") + path);
     file.size = std::size_t(info.st_size);

@@ -117,12 +117,54 @@ QPushButton* openerOf(const QString& className)
     return FormMAIN->findChild<QPushButton*>(openers.value(className));
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The announcements of a window, while this lives. They reach the toolkit's update handler
+// whether a screen reader listens or not.
+class Announcements {
+public:
+    Announcements(QObject* window, QStringList* said) : window_(window), said_(said)
+    {
+        listening_ = this;
+        previous_ = QAccessible::installUpdateHandler(&Announcements::update);
+    }
+
+    ~Announcements()
+    {
+        QAccessible::installUpdateHandler(previous_);
+        listening_ = nullptr;
+    }
+
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+
+private:
+    static void update(QAccessibleEvent* event)
+    {
+        if (listening_ && event->type() == QAccessible::Announcement &&
+            event->object() == listening_->window_)
+            *listening_->said_ << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+
+    static inline Announcements* listening_ = nullptr;
+    QObject* window_;
+    QStringList* said_;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+#else
+// A toolkit without announcements.
+class Announcements {
+public:
+    Announcements(QObject*, QStringList*) {}
+};
+#endif
+
 // What a screen reader is given to say in a window: the name of every notification shown among
-// its controls, as it was when it was shown. (The toolkit reports a shown control to a screen
-// reader only while one listens, which is never so here; the show is what gets reported.)
+// its controls, as it was when it was shown, and every announcement of the window. (The toolkit
+// reports a shown control to a screen reader only while one listens, which is never so here; the
+// show is what gets reported.)
 class SpokenNotices : public QObject {
 public:
-    explicit SpokenNotices(QWidget* window)
+    explicit SpokenNotices(QWidget* window) : announcements_(window, &said_)
     {
         window->installEventFilter(this);
         for (QObject* child : window->children())
@@ -146,6 +188,7 @@ protected:
 
 private:
     QStringList said_;
+    Announcements announcements_;
 };
 
 // The models the rows show after the entry's selection, top row first.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a purpose needs, and only those that are missing:
+# Installs the Debian 12 or 13 packages that a purpose needs, and only those that are missing:
 #
 #     tools/dependencies.sh [--check] [run] [test] [fuzz] [package] [format]
 #
@@ -44,7 +44,7 @@ test_packages=(
 )
 fuzz_packages=(
     # clang with libFuzzer and the sanitizer runtimes
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
 )
 package_packages=(
     # dpkg-buildpackage and debhelper (run's packages are the rest of debian/control's build

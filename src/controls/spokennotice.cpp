@@ -2,6 +2,18 @@
 
 #include <QAccessibleWidget>
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+SpokenNotice::SpokenNotice(QWidget* window) : QWidget(window) {}
+
+void SpokenNotice::say(QWidget* window, const QString& text)
+{
+    QAccessibleAnnouncementEvent announcement(window, text);
+    QAccessible::updateAccessibility(&announcement);
+}
+
+#else
+
 namespace {
 
 QAccessibleInterface* accessibleNotice(const QString& className, QObject* object)
@@ -35,3 +47,5 @@ void SpokenNotice::say(QWidget* window, const QString& text)
     notice->show();
     notice->hide();
 }
+
+#endif

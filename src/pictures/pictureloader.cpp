@@ -55,7 +55,7 @@ public:
         fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd_ < 0)
             return;
-        struct stat info {};
+        struct stat info = {};
         if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || !takeSharedLock(fd_)) {
             ::close(fd_);
             fd_ = -1;

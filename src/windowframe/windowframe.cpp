@@ -95,6 +95,22 @@ void closeReturnsToMainWindow(QWidget* window)
 
 namespace {
 
+// A window as screen readers take it: the window role, and its title as its name unless it has
+// a name of its own. The name is given here rather than left to the toolkit, whose widget
+// interface has not always named a window by its title.
+class AccessibleWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? widget()->windowTitle() : name;
+    }
+};
+
 // The toolkit describes a widget by the most derived class it knows; a window that is a plain
 // widget reaches the class QWidget and would be a mere client area, which screen readers do not
 // take for a window.
@@ -103,7 +119,7 @@ QAccessibleInterface* accessibleWindow(const QString& className, QObject* object
     if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+    return widget->isWindow() ? new AccessibleWindow(widget) : nullptr;
 }
 
 } // namespace

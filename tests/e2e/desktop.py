@@ -634,6 +634,15 @@ class Desktop:
         self.activate(window)
         self._tool_output(["xdotool", "key", "--clearmodifiers", *keys])
 
+    def key_down(self, window, key):
+        """Activates the window and presses the key, and holds it down until key_up."""
+        self.activate(window)
+        self._tool_output(["xdotool", "keydown", key])
+
+    def key_up(self, key):
+        """Lets go of a key that key_down pressed."""
+        self._tool_output(["xdotool", "keyup", key])
+
     def close(self, window):
         """Closes the window as its frame's close button does: the window manager asks the
         program to close it (WM_DELETE_WINDOW); nothing is destroyed from outside."""

@@ -18,8 +18,9 @@ import sys
 APP_ID = "ru.virdelon.Virdelon"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 MANUAL_FOLDERS = ("man1", os.path.join("ru", "man1"))
-LAYOUT_WARNING = re.compile(r"warning( \[[^]]*\])?: (cannot adjust|can't break) line")
+LAYOUT_WARNING = re.compile(r"warning( \[[^]]*\])?: (cannot adjust|can't break|cannot break) line")
 PHOTOGRAPHS = 47
+NO_HOME_PAGE = "url-homepage-missing"
 
 
 def fail(message):
@@ -58,6 +59,19 @@ def check_manual_page(path):
         fail(f"man -l {path} shows no name:\n{rendered.stdout}")
 
 
+def check_metainfo(path):
+    """Fails on every error and warning of AppStream's validator but one: the project has no
+    home page. AppStream 1.0 warns of that, and lets a component without one lower that finding
+    (--override=url-homepage-missing=info, a tag older releases do not know)."""
+    validated = subprocess.run(["appstreamcli", "validate", "--no-net", path],
+                               capture_output=True, text=True)
+    findings = [line for line in validated.stdout.splitlines() if line.startswith(("E:", "W:"))]
+    others = [line for line in findings if not line.rstrip().endswith(f": {NO_HOME_PAGE}")]
+    if validated.returncode != 0 and (others or not findings):
+        fail(f"appstreamcli validate {path}: exit code {validated.returncode}\n"
+             f"{validated.stdout}{validated.stderr}")
+
+
 def check(prefix):
     entry = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     if shutil.which("desktop-file-validate"):
@@ -77,8 +91,7 @@ def check(prefix):
 
     metainfo = os.path.join(prefix, "share", "metainfo", APP_ID + ".metainfo.xml")
     if shutil.which("appstreamcli"):
-        subprocess.run(["appstreamcli", "validate", "--no-net", metainfo], check=True,
-                       stdout=subprocess.DEVNULL)
+        check_metainfo(metainfo)
     elif not os.path.isfile(metainfo):
         fail(f"no metainfo at {metainfo}")
 

@@ -40,8 +40,9 @@ sys.exit(orca["main"]())
 # a space before the voice: "SPEECH OUTPUT: 'space ' {...}".
 _SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*\})?$")
 
-# Orca has spoken its start and listens for the desktop's events from here on.
-_LISTENING = "ORCA: Starting ATSPI registry."
+# Orca has spoken its start and listens for the desktop's events from here on: Debian 12's Orca
+# says the first, Orca 48 the second.
+_LISTENING = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
 
 START_TIMEOUT = 30.0
 
@@ -104,7 +105,8 @@ class ScreenReader:
         def started():
             if not self._orca.running:
                 raise RuntimeError(f"Orca ended:\n{self._orca.log()}")
-            return _LISTENING in self._text()
+            text = self._text()
+            return any(line in text for line in _LISTENING)
         desktop.poll(started, START_TIMEOUT, what="Orca to listen")
 
     @staticmethod

@@ -4,8 +4,12 @@ text runs into the client area's right edge.
 
 A caption is whole when its ink keeps clear of the button's frame on both sides; a cut one fills
 the button from edge to edge. A label cut by the client area's edge leaves ink in its last
-columns.
+column. Ink is judged as a person sees it, against what lies around it: a pixel is a glyph's ink
+when it is at least halfway from the background to the text's own colour, so that neither a
+lighter or darker background nor a glyph's soft edge changes the verdict.
 """
+
+import collections
 
 import glob
 import os
@@ -17,12 +21,11 @@ import exhibits
 import visit
 
 GNOME_FONT = "Cantarell 11"
-# Text is drawn dark on the light buttons and window; frames and faces are lighter than this.
-INK_LEVEL = 110
+# Text is drawn dark on the light buttons and window: at least this far (in grey levels) from
+# the background, or there is no text.
+TEXT_CONTRAST = 128
 # Columns inside each side of a button where the frame and the style's margin lie.
 FRAME_MARGIN = 3
-# The client area's last columns, where only a cut text leaves ink.
-RIGHT_EDGE = 3
 
 
 def _gtk_theme_installed():
@@ -47,22 +50,40 @@ def _missing():
     return missing
 
 
-def ink_columns(shot, rect):
-    """The columns of rect (in the shot's coordinates) that hold a text-dark pixel."""
+def _grey(pixel):
+    """How light a pixel is: its lightest channel, so that only a pixel dark in every channel
+    reads dark."""
+    return max(pixel)
+
+
+def ink_level(shot, rect):
+    """The grey level below which a pixel of rect (in the shot's coordinates) is a glyph's ink:
+    halfway from the background, the commonest level, to the text, the darkest one. None when
+    nothing in rect stands out from the background as text does."""
     left, top, width, height = rect
-    columns = set()
-    for y in range(top, top + height):
-        for x in range(left, left + width):
-            if max(shot.pixel(x, y)) < INK_LEVEL:
-                columns.add(x)
-    return columns
+    levels = collections.Counter(_grey(shot.pixel(x, y))
+                                 for y in range(top, top + height) for x in range(left, left + width))
+    background = levels.most_common(1)[0][0]
+    text = min(levels)
+    if background - text < TEXT_CONTRAST:
+        return None
+    return (background + text) / 2
+
+
+def ink_columns(shot, rect, level):
+    """The columns of rect that hold a pixel darker than the ink level."""
+    left, top, width, height = rect
+    return {x for y in range(top, top + height) for x in range(left, left + width)
+            if _grey(shot.pixel(x, y)) < level}
 
 
 def caption_problem(shot, name, rect):
     """Why the caption of the button at rect is not whole, or None."""
     left, top, width, height = rect
     # The frame's top and bottom lines are left out; the caption lies between them.
-    columns = ink_columns(shot, (left, top + 2, width, height - 4))
+    inside = (left, top + 2, width, height - 4)
+    level = ink_level(shot, inside)
+    columns = ink_columns(shot, inside, level) if level is not None else set()
     if not columns:
         return f"{name}: no caption to be seen"
     first, last = min(columns) - left, max(columns) - left
@@ -71,10 +92,14 @@ def caption_problem(shot, name, rect):
     return None
 
 
-def edge_problem(shot, name, band):
-    """Why the text in band (left, top, height) runs into the client area's right edge, or None."""
-    _, top, height = band
-    if ink_columns(shot, (500 - RIGHT_EDGE, top, RIGHT_EDGE, height)):
+def edge_problem(shot, name, band, right=500):
+    """Why the text in band (left, top, height) runs into the client area's right edge, or None.
+    A whole text ends before the edge, however close; a cut one's ink reaches its last column."""
+    left, top, height = band
+    level = ink_level(shot, (left, top, right - left, height))
+    if level is None:
+        return f"{name}: no text to be seen"
+    if ink_columns(shot, (right - 1, top, 1, height), level):
         return f"{name}: text reaches the client area's right edge"
     return None
 

@@ -78,30 +78,44 @@ class ScreenReaderTest(visit.VisitTestCase):
     def hear_focus(self, since, name):
         self.hear(since, lambda said: any(name in utterance for utterance in said), f"the focus on {name!r}")
 
-    def open_by_keyboard(self, caption):
-        """Starts the program and opens the window by Tab and Space from the main window."""
+    def open_by_keyboard(self, main, caption):
+        """Opens the window by Tab and Space from the main window, once Orca has spoken of the
+        main window's focus; returns the window."""
         d = self.desktop
-        mark = self.reader.mark()
-        run, main = self.start_visit(d, cwd=visit.exhibition_or_fail(), env=self.env)
         order = exhibits.TAB_ORDERS[exhibits.MAIN]
-        self.hear_focus(mark, order[0])
         button = next(b for b in exhibits.MAIN_BUTTONS if b.opens == caption)
+        tabs = order.index(button.text)
+        if tabs:
+            mark = self.reader.mark()
+            d.key(main, *["Tab"] * tabs)
+            self.hear_focus(mark, button.text)
+        # As a person presses it: the key stays down until Orca has echoed it. Let go at once, it
+        # may open the window before Orca has taken the press in; Orca then takes the new
+        # window's focus as known and does not say it.
         mark = self.reader.mark()
-        d.key(main, *["Tab"] * order.index(button.text), "space")
+        d.key_down(main, "space")
+        try:
+            self.hear(mark, lambda said: "space" in (u.strip() for u in said), "the echo of space")
+        finally:
+            d.key_up("space")
         with self.step(f"the window {caption!r}"):
             d.wait_visible_windows([caption])
             window = d.wait_window(caption)
         self.hear_focus(mark, exhibits.TAB_ORDERS[caption][0])
-        return run, window
+        return window
 
     def test_a_brand_chosen_by_keyboard_is_heard_with_its_models_in_row_order(self):
         for caption, steps in VISITS:
             with self.subTest(window=caption):
-                run, window = self.open_by_keyboard(caption)
+                mark = self.reader.mark()
+                run, main = self.start_visit(self.desktop, cwd=visit.exhibition_or_fail(), env=self.env)
+                # Whatever fails, the next window's visit starts the program anew, alone.
                 try:
+                    self.hear_focus(mark, exhibits.TAB_ORDERS[exhibits.MAIN][0])
+                    window = self.open_by_keyboard(main, caption)
                     self.visit(window, exhibits.category(caption), steps)
                 finally:
-                    run.stop()  # the next window's visit starts the program anew
+                    run.stop()
 
     def visit(self, window, category, steps):
         for key, kind, name in steps:

@@ -91,12 +91,14 @@ class Weston:
 
 
 # What the client's protocol log says: a toplevel made for a surface, a title given to it, a buffer
-# attached to a surface.
+# attached to a surface. An object is written as interface@id, or interface#id from libwayland
+# 1.23 on.
+_ID = r"[@#]"
 _TOPLEVEL_SURFACE = re.compile(
-    r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
-_TOPLEVEL = re.compile(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
-_TITLE = re.compile(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)')
-_ATTACH = re.compile(r"-> wl_surface@(\d+)\.attach\(wl_buffer@\d+,")
+    rf"-> xdg_wm_base{_ID}\d+\.get_xdg_surface\(new id xdg_surface{_ID}(\d+), wl_surface{_ID}(\d+)\)")
+_TOPLEVEL = re.compile(rf"-> xdg_surface{_ID}(\d+)\.get_toplevel\(new id xdg_toplevel{_ID}(\d+)\)")
+_TITLE = re.compile(rf'-> xdg_toplevel{_ID}(\d+)\.set_title\("(.*)"\)')
+_ATTACH = re.compile(rf"-> wl_surface{_ID}(\d+)\.attach\(wl_buffer{_ID}\d+,")
 
 
 def shown_toplevels(log):

@@ -26,10 +26,14 @@ class VisitTestCase(unittest.TestCase):
     def start_visit(self, d, cwd, env=None, args=()):
         """Starts the program in cwd and waits for its main window alone, in its place."""
         run = d.start(exhibits.program_path(), cwd=cwd, args=args, env=env)
-        with self.step("start-up"):
-            main = d.wait_window(exhibits.MAIN)
-            d.wait_visible_windows([exhibits.MAIN])
-            d.wait_geometry(main, exhibits.CLIENT_AREA)
+        try:
+            with self.step("start-up"):
+                main = d.wait_window(exhibits.MAIN)
+                d.wait_visible_windows([exhibits.MAIN])
+                d.wait_geometry(main, exhibits.CLIENT_AREA)
+        except BaseException:
+            run.stop()  # a start that failed leaves no window behind for the next one
+            raise
         return run, main
 
     def open_from_main(self, d, main, caption):
