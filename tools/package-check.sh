@@ -34,7 +34,7 @@ purge() {
 }
 
 output=build/deb
-rm -rf "$output"/virdelon_* "$output/autopkgtest"
+rm -rf "$output"/virdelon_* "$output"/autopkgtest*
 tools/package.sh "$output"
 debs=("$output"/virdelon_*.deb)
 changes=("$output"/virdelon_*.changes)
@@ -55,8 +55,13 @@ VIRDELON_DESKTOP_ENTRY=/usr/share/applications/ru.virdelon.Virdelon.desktop \
 purge "$installed" "$before"
 
 if [ -f debian/tests/control ]; then
-    # autopkgtest installs the package and what its tests need on this very system
-    "${sudo[@]}" autopkgtest --output-dir="$output/autopkgtest" "./$deb" . -- null
+    # autopkgtest copies the source tree it is given, so it gets the tree without its builds; it
+    # installs the package and what its tests need on this very system.
+    tests_source="$output/autopkgtest-source"
+    rm -rf "$tests_source"
+    mkdir -p "$tests_source"
+    tar --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$tests_source" -xf -
+    "${sudo[@]}" autopkgtest --output-dir="$output/autopkgtest" "./$deb" "$tests_source/" -- null
     purge "$installed" "$before"
 fi
 echo "package: built, lintian-clean, installed, visited and purged without a trace"
