@@ -32,37 +32,16 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-# The URI of the host's apt source for a suite, from the deb822 .sources files or the one-line
-# .list ones; empty when none names it.
+# The URI of the host's apt source for a suite, as apt reads its sources; empty when none names it.
 apt_source_for() {
-    local suite="$1" file
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk -v suite="$suite" '
-            function flush() {
-                if (!found && types ~ /(^| )deb( |$)/ && index(suites " ", " " suite " ") && uri != "") {
-                    print uri
-                    found = 1
-                }
-                types = suites = uri = ""
-            }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { flush(); next }
-            tolower($1) == "types:" { $1 = ""; types = $0 }
-            tolower($1) == "suites:" { $1 = ""; suites = $0 }
-            tolower($1) == "uris:" { uri = $2 }
-            END { flush() }' "$file"
-    done
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$file" ] || continue
-        # deb [options] uri suite components
-        sed -E -n "s|^[ \t]*deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+${suite}[ \t].*|\2|p" "$file"
-    done
+    # shellcheck disable=SC2016 # apt's own placeholders
+    apt-get indextargets --format '$(TARGET_OF) $(RELEASE) $(REPO_URI)' |
+        awk -v suite="$1" '!found && $1 == "deb" && $2 == suite { sub("/$", "", $3); print $3; found = 1 }'
 }
 # shellcheck source=/dev/null
 host_release="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
-mirror="$(apt_source_for "$host_release" | head -n 1)"
-security="$(apt_source_for "$host_release-security" | head -n 1)"
+mirror="$(apt_source_for "$host_release")"
+security="$(apt_source_for "$host_release-security")"
 if [ -z "$mirror" ]; then
     echo "in-release: no Debian mirror for $host_release in apt's sources" >&2
     exit 1
