@@ -25,12 +25,33 @@ if ! (cd "$root" && dpkg-checkbuilddeps 2>/dev/null); then
     (cd "$root" && apt_get build-dep ./)
 fi
 
-version="$(cd "$root" && dpkg-parsechangelog -S Version)"
+# A package is built for the Debian release it is built on and depends on that release's
+# libraries, so its version names the release, in Debian's usual way: 1.0.0~deb12, 1.0.0~deb13.
+# The entry that says so is written into the copy only.
+# shellcheck source=/dev/null
+release="$(. /etc/os-release && [ "${ID:-}" = debian ] && echo "${VERSION_ID%%.*}")" || true
+if [ -z "$release" ]; then
+    echo "package: not a numbered Debian release (see /etc/os-release); no release in the version" >&2
+fi
+upstream="$(cd "$root" && dpkg-parsechangelog -S Version)"
+version="$upstream${release:+~deb$release}"
 source="$output/virdelon-$version"
 rm -rf "$source"
 mkdir -p "$source"
 tar -C "$root" --exclude-vcs --exclude='./build*' --exclude='./obj-*' \
     --exclude=./debian/virdelon --exclude=./debian/.debhelper -cf - . | tar -C "$source" -xf -
+if [ -n "$release" ]; then
+    # shellcheck source=/dev/null
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-unstable}")"
+    {
+        printf 'virdelon (%s) %s; urgency=medium\n\n' "$version" "$codename"
+        printf '  * Built for Debian %s.\n\n' "$release"
+        # made now, or at SOURCE_DATE_EPOCH for a build to be made again to the byte
+        printf ' -- %s  %s\n\n' "$(cd "$root" && dpkg-parsechangelog -S Maintainer)" \
+            "$(LC_ALL=C date -u -R -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}")"
+        cat "$root/debian/changelog"
+    } >"$source/debian/changelog"
+fi
 
 jobs=()
 [[ "${DEB_BUILD_OPTIONS:-}" == *parallel=* ]] || jobs=(-j"$(nproc)")
