@@ -54,8 +54,8 @@ fuzz_packages=(
 )
 package_packages=(
     # dpkg-buildpackage and debhelper (run's packages are the rest of debian/control's build
-    # dependencies), and lintian, which checks the package
-    dpkg-dev debhelper lintian
+    # dependencies), lintian, which checks the package, and autopkgtest, which runs its tests
+    dpkg-dev debhelper lintian autopkgtest
 )
 format_packages=(
     # C++ against .clang-format, the shell scripts and the Python
