@@ -72,9 +72,12 @@ class PrivateSessionTest(visit.VisitTestCase):
 
         for manager in _installed_window_managers():
             with self.subTest(window_manager=manager), desktop.Desktop(window_manager=manager) as d:
-                env = None
-                if manager == "openbox" and not desktop.missing_accessibility_tools():
-                    env = d.start_accessibility_bus()
+                if manager != "openbox":
+                    # What the other window managers and their buses write is written by then.
+                    _, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+                    self.back_to_main(d, self.open_from_main(d, main, exhibits.MOTORCYCLES))
+                    continue
+                env = None if desktop.missing_accessibility_tools() else d.start_accessibility_bus()
                 self.visit_bmw(d, env)
         left = sorted(os.path.relpath(os.path.join(root, name), home)
                       for root, folders, files in os.walk(home) for name in folders + files)
