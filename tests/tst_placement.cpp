@@ -181,6 +181,9 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     // The visitor moves the window and maximises it.
     platform->setGeometry(QRect(leftAt, kClientSize));
     QTRY_COMPARE(window->geometry(), QRect(leftAt, kClientSize));
+    // The visitor maximises it later, once what the window system told has been taken in: some
+    // Qt releases deliver the new geometry at once, before the event loop has run.
+    QCoreApplication::processEvents();
     const QRect maximised = platform->screen()->availableGeometry();
     if (geometryFirst)
         platform->setGeometry(maximised);

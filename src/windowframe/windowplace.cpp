@@ -154,6 +154,13 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
+        // Moved onto a screen of another scale, some Qt releases tell the new geometry in
+        // logical pixels before the window has the new scale: only what it has once its screen
+        // or scale changed tells what the window was left as.
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
             if (window_->isVisible())
                 tell();
             break;

@@ -31,6 +31,10 @@ class WindowPlacesTest(visit.VisitTestCase):
     def go(self, d, window, rect, caption, scale=1):
         """Clicks the button at rect of window (in the program's own pixels, `scale` screen
         pixels each) and waits for the window `caption` alone."""
+        # mutter 48 loses a click that comes while it is still taking in a window just shown
+        # (the press reaches neither the window nor its frame), though it reports the window
+        # active and in place.
+        self.wait_still(d, window)
         d.click_centre(window, *(value * scale for value in rect))
         d.wait_visible_windows([caption])
         return d.wait_window(caption)
