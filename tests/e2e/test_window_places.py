@@ -93,6 +93,9 @@ class WindowPlacesTest(visit.VisitTestCase):
         """Maximises `window`, leaves it, opens it again and un-maximises it: it must come back
         maximised, as large as it was, and un-maximise to where it was. Returns the window again
         and the main window, and the maximised client area."""
+        # Maximised once it has stayed where it was left, as a visitor does: the program takes
+        # the geometry a window had before it was maximised once that has stopped changing.
+        self.wait_still(d, window)
         left = d.client_geometry(window)
         d.maximise(window)
         maximised = desktop.poll(
