@@ -26,16 +26,26 @@ def cmake_version(root):
     return match and match.group(1)
 
 
+# The entry tools/package.sh writes into the copy it builds, naming the Debian release the package
+# is built for: the release itself is the entry below it.
+RELEASE_BUILD = re.compile(r"~deb\d+$")
+
+
 def changelog_release(root):
-    """(upstream version, date) of the newest entry: no epoch, no Debian revision."""
+    """(upstream version, date) of the newest entry of a release: no epoch, no Debian revision,
+    and not the entry of a build for one Debian release."""
     text = read(root, "debian/changelog")
-    version = re.match(r"\S+ \(([^)]+)\)", text)
-    trailer = re.search(r"^ -- .+?>  (.+)$", text, re.MULTILINE)
-    if not version or not trailer:
-        return None, None
-    upstream = re.sub(r"^\d+:", "", version.group(1)).rsplit("-", 1)[0]
-    date = email.utils.parsedate_to_datetime(trailer.group(1)).date().isoformat()
-    return upstream, date
+    for entry in re.split(r"\n(?=\S)", text):
+        version = re.match(r"\S+ \(([^)]+)\)", entry)
+        trailer = re.search(r"^ -- .+?>  (.+)$", entry, re.MULTILINE)
+        if not version or not trailer:
+            return None, None
+        if RELEASE_BUILD.search(version.group(1)):
+            continue
+        upstream = re.sub(r"^\d+:", "", version.group(1)).rsplit("-", 1)[0]
+        date = email.utils.parsedate_to_datetime(trailer.group(1)).date().isoformat()
+        return upstream, date
+    return None, None
 
 
 def metainfo_name(root):
@@ -119,6 +129,10 @@ class Release(unittest.TestCase):
         ("debian/changelog", "(2.3.4)", "(2.3.5)",
          "debian/changelog: version '2.3.5', expected '2.3.4'"),
         ("debian/changelog", "(2.3.4)", "(1:2.3.4-2)", None),
+        ("debian/changelog", "virdelon (2.3.4)",
+         "virdelon (2.3.4~deb13) trixie; urgency=medium\n\n  * Built for Debian 13.\n\n"
+         " -- Someone <someone@example.invalid>  Mon, 21 Dec 2026 12:00:00 +0000\n\n"
+         "virdelon (2.3.4)", None),
         ("debian/changelog", "Tue, 05 Mar 2030 12:00:00 +0000", "Tue, 05 Mar 2030 23:30:00 -0500",
          None),
         ("debian/changelog", "Tue, 05 Mar", "Wed, 06 Mar",
