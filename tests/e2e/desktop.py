@@ -197,7 +197,7 @@ class PrivateHome:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def _listening_unix_sockets():
+def listening_unix_sockets():
     """{path: set of inodes} of the Unix sockets listening now; abstract ones begin with "@"."""
     listening = collections.defaultdict(set)
     with open("/proc/net/unix", encoding="utf-8", errors="replace") as f:
@@ -229,7 +229,7 @@ def foreign_x_listeners(pid, number):
     another server than this one."""
     ours = _socket_inodes(pid)
     socket = f"/tmp/.X11-unix/X{number}"
-    listening = _listening_unix_sockets()
+    listening = listening_unix_sockets()
     return sorted(path for path in (socket, "@" + socket) if listening.get(path, set()) - ours)
 
 

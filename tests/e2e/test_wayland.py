@@ -33,12 +33,11 @@ def _missing():
 def _gone_x_display():
     """A display number no X server has: no lock file, no socket in the file system or in the
     abstract namespace."""
-    with open("/proc/net/unix", encoding="utf-8", errors="replace") as f:
-        sockets = f.read()
+    listening = desktop.listening_unix_sockets()
     for number in range(4000, 5000):
         socket = f"/tmp/.X11-unix/X{number}"
         if not (os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(socket)
-                or re.search(rf"@{re.escape(socket)}$", sockets, re.M)):
+                or "@" + socket in listening):
             return f":{number}"
     raise RuntimeError("no free X display number between 4000 and 4999")
 
