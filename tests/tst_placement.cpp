@@ -263,6 +263,24 @@ void PlacementTest::memoryTakesWhatSettled_data()
                              told(QRect(maximised.topLeft(), left.size())),
                              settle}
         << QRect(maximised.topLeft(), left.size()) << Qt::WindowStates() << QList<QRect>{};
+    // A program kept from its events takes in a move and what followed it together.
+    const QRect moved(QRect(maximised.topLeft(), left.size()));
+    QTest::newRow("moved and maximised before it settled, shown again, un-maximised")
+        << std::vector<Step>{told(moved),
+                             told(maximised),
+                             told(maximised, maximisedState),
+                             settle,
+                             hide(maximised, maximisedState),
+                             show,
+                             told(maximised, maximisedState),
+                             settle,
+                             told(moved),
+                             settle}
+        << moved << Qt::WindowStates() << QList<QRect>{};
+    QTest::newRow("moved and minimised before it settled, then hidden")
+        << std::vector<Step>{told(moved), told(moved, Qt::WindowMinimized),
+                             hide(moved, Qt::WindowMinimized)}
+        << moved << Qt::WindowStates() << QList<QRect>{};
     QTest::newRow("minimised while maximised, hidden as an icon")
         << std::vector<Step>{told(maximised, maximisedState), settle,
                              told(maximised, Qt::WindowMinimized), settle,

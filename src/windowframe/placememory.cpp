@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace windowframe {
 namespace {
@@ -80,6 +81,9 @@ PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(sc
 void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale)
 {
     told_ = Told{geometry, state, scale};
+    const bool normalState = !(state & (wideStates | Qt::WindowMinimized));
+    if (normalState && geometry.size() == normal_.size() && qFuzzyCompare(scale, scale_))
+        movedTo_ = geometry;
 }
 
 std::optional<QRect> PlaceMemory::settle()
@@ -88,6 +92,12 @@ std::optional<QRect> PlaceMemory::settle()
         return std::nullopt;
     const Told told = *told_;
     told_.reset();
+    const std::optional<QRect> movedTo = std::exchange(movedTo_, std::nullopt);
+    const bool leavesTheNormalState = (told.state & (wideStates | Qt::WindowMinimized)) &&
+                                      state_ == Qt::WindowNoState &&
+                                      unmaximise_ == Unmaximise::asTheWindowManagerDoes;
+    if (leavesTheNormalState && movedTo)
+        normal_ = *movedTo;
     if (told.state & Qt::WindowMinimized) {
         // An icon keeps the geometry and the state it was minimised from, where it tells one.
         if (told.state & wideStates)
@@ -126,6 +136,7 @@ void PlaceMemory::place(QRect normal, qreal scale)
     scale_ = scale;
     state_ = Qt::WindowNoState;
     told_.reset();
+    movedTo_.reset();
     unmaximise_ = Unmaximise::asTheWindowManagerDoes;
 }
 
@@ -139,6 +150,7 @@ void PlaceMemory::show(QRect normal)
 {
     normal_ = normal;
     told_.reset();
+    movedTo_.reset();
     unmaximise_ =
         state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
 }

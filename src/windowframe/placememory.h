@@ -72,6 +72,10 @@ private:
     static constexpr int givenBackAtMost = 3;
 
     QRect normal_;
+    // A program kept from its events may be told a move and then a maximise or a minimise before
+    // it settles: a move (the normal size, at another place) told in the normal state is where
+    // the window was left. Steps on the way to maximised change the size.
+    std::optional<QRect> movedTo_;
     qreal scale_;
     Qt::WindowStates state_ = Qt::WindowNoState;
     std::optional<Told> told_;
