@@ -81,10 +81,13 @@ void WindowPlace::settle()
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
     const QRect normal = memory_.normalGeometry();
-    const std::optional<QRect> geometry = memory_.settle();
+    const std::optional<PlaceMemory::Correction> correction = memory_.settle();
     noteAreasIfMoved(normal);
-    if (geometry)
-        window_->setGeometry(*geometry);
+    if (correction) {
+        window_->setGeometry(correction->geometry);
+        if (correction->state != Qt::WindowNoState)
+            window_->setWindowState(correction->state);
+    }
 }
 
 void WindowPlace::noteAreasIfMoved(QRect normalBefore)
