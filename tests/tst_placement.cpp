@@ -247,43 +247,6 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << then({told(elsewhere), settle, told(elsewhere), settle, told(elsewhere), settle,
                  told(elsewhere), settle})
         << elsewhere << Qt::WindowStates() << QList<QRect>{left, left, left};
-    // A window manager still letting go of the window shows it again in the normal state.
-    QTest::newRow("shown again maximised, shown normal: maximised again")
-        << std::vector<Step>{told(maximised, maximisedState),
-                             settle,
-                             hide(maximised, maximisedState),
-                             show,
-                             told(left),
-                             settle}
-        << left << maximisedState << QList<QRect>{left};
-    QTest::newRow("shown again maximised, its own state told first, shown normal: maximised again")
-        << std::vector<Step>{told(maximised, maximisedState),
-                             settle,
-                             hide(maximised, maximisedState),
-                             show,
-                             told(left, maximisedState),
-                             settle,
-                             told(left),
-                             settle,
-                             told(maximised, maximisedState),
-                             settle,
-                             told(elsewhere),
-                             settle}
-        << left << Qt::WindowStates() << QList<QRect>{left, left};
-    QTest::newRow("shown again maximised, a window manager that will not maximise it")
-        << std::vector<Step>{told(maximised, maximisedState),
-                             settle,
-                             hide(maximised, maximisedState),
-                             show,
-                             told(left),
-                             settle,
-                             told(left),
-                             settle,
-                             told(left),
-                             settle,
-                             told(left),
-                             settle}
-        << left << Qt::WindowStates() << QList<QRect>{left, left, left};
     QTest::newRow("maximised and un-maximised without hiding: the window manager's place")
         << std::vector<Step>{told(maximised, maximisedState), settle, told(elsewhere), settle}
         << elsewhere << Qt::WindowStates() << QList<QRect>{};
@@ -358,8 +321,8 @@ void PlacementTest::memoryTakesWhatSettled()
             memory.told(step.geometry, step.state, step.scale);
             break;
         case Step::settle:
-            if (const auto correction = memory.settle())
-                given.append(correction->geometry);
+            if (const std::optional<QRect> geometry = memory.settle())
+                given.append(*geometry);
             break;
         case Step::hide:
             memory.hide(step.geometry, step.state, step.scale);

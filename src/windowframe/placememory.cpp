@@ -86,7 +86,7 @@ void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale)
         movedTo_ = geometry;
 }
 
-std::optional<PlaceMemory::Correction> PlaceMemory::settle()
+std::optional<QRect> PlaceMemory::settle()
 {
     if (!told_)
         return std::nullopt;
@@ -106,19 +106,11 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     }
     if (told.state & wideStates) {
         state_ = told.state & wideStates;
-        // The window's own state is told as soon as the program sets it; only a geometry of its
-        // own shows that the window manager took it.
-        seenMaximised_ = seenMaximised_ || told.geometry != normal_;
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
         }
         return std::nullopt;
-    }
-    if (unmaximise_ != Unmaximise::asTheWindowManagerDoes && !seenMaximised_ &&
-        givenBack_ < givenBackAtMost) {
-        ++givenBack_;
-        return Correction{normal_, state_};
     }
     state_ = Qt::WindowNoState;
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
@@ -126,13 +118,13 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
         if (told.geometry != normal_ && givenBack_ < givenBackAtMost) {
             ++givenBack_;
-            return Correction{normal_, Qt::WindowNoState};
+            return normal_;
         }
+        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
-    unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     if (scaleChanged && told.geometry.size() != normal_.size()) {
         normal_.moveTopLeft(told.geometry.topLeft());
-        return Correction{normal_, Qt::WindowNoState};
+        return normal_;
     }
     normal_ = told.geometry;
     return std::nullopt;
@@ -161,8 +153,6 @@ void PlaceMemory::show(QRect normal)
     movedTo_.reset();
     unmaximise_ =
         state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
-    givenBack_ = 0;
-    seenMaximised_ = false;
 }
 
 } // namespace windowframe

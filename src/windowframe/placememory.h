@@ -37,17 +37,11 @@ public:
     // The window system has told the window this geometry and state, on a screen of this scale.
     void told(QRect geometry, Qt::WindowStates state, qreal scale);
 
-    // What the window must be given where the window system's own is not what it was left as.
-    struct Correction {
-        QRect geometry;
-        Qt::WindowStates state; // set after the geometry, where it is not the normal state
-    };
-
-    // Everything the window system had to tell has arrived. Returns the correction, if any: the
-    // normal geometry after an un-maximise that the window manager got wrong, the maximised state
-    // where a window shown maximised was shown in the normal state, or the logical size kept
+    // Everything the window system had to tell has arrived. Returns the geometry the window must
+    // be given, where the window system's own is not what the window was left as: the normal
+    // geometry after an un-maximise that the window manager got wrong, or the logical size kept
     // where the window moved to a screen of another scale.
-    std::optional<Correction> settle();
+    std::optional<QRect> settle();
 
     // The program puts the window at `normal` in the normal state.
     void place(QRect normal, qreal scale);
@@ -74,8 +68,6 @@ private:
     // Some window managers tell the normal state before they move the window to a place of their
     // own: the geometry is given back again where the next settled one differs, a few times at
     // most, so that a window manager that will not have it is not fought for ever.
-    // A window manager still letting go of a window hidden a moment ago may show it again in the
-    // normal state, never maximised: the state is given back the same way.
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
     static constexpr int givenBackAtMost = 3;
 
@@ -89,8 +81,6 @@ private:
     std::optional<Told> told_;
     Unmaximise unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     int givenBack_ = 0;
-    // Since it was shown maximised: in the maximised state, in a geometry of that state.
-    bool seenMaximised_ = false;
 };
 
 } // namespace windowframe

@@ -81,13 +81,10 @@ void WindowPlace::settle()
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
     const QRect normal = memory_.normalGeometry();
-    const std::optional<PlaceMemory::Correction> correction = memory_.settle();
+    const std::optional<QRect> geometry = memory_.settle();
     noteAreasIfMoved(normal);
-    if (correction) {
-        window_->setGeometry(correction->geometry);
-        if (correction->state != Qt::WindowNoState)
-            window_->setWindowState(correction->state);
-    }
+    if (geometry)
+        window_->setGeometry(*geometry);
 }
 
 void WindowPlace::noteAreasIfMoved(QRect normalBefore)
