@@ -80,6 +80,8 @@ Step hide(QRect geometry, Qt::WindowStates state = Qt::WindowNoState)
 }
 const Step settle{Step::settle, {}, {}};
 const Step show{Step::show, {}, {}};
+// Shown again while the window system still takes the window for minimised.
+const Step showStillMinimised{Step::show, {}, Qt::WindowMinimized};
 
 constexpr Qt::WindowStates maximisedState = Qt::WindowMaximized;
 const QRect left(650, 250, 500, 480);
@@ -247,6 +249,42 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << then({told(elsewhere), settle, told(elsewhere), settle, told(elsewhere), settle,
                  told(elsewhere), settle})
         << elsewhere << Qt::WindowStates() << QList<QRect>{left, left, left};
+    // Closed while minimised and opened again before the window manager let go of it.
+    const std::vector<Step> closedWhileMinimised{
+        told(maximised, maximisedState),
+        settle,
+        told(maximised, maximisedState | Qt::WindowMinimized),
+        settle,
+        hide(maximised, maximisedState | Qt::WindowMinimized),
+        showStillMinimised};
+    auto closedWhileMinimisedThen = [&](std::vector<Step> more) {
+        std::vector<Step> steps = closedWhileMinimised;
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    QTest::newRow("shown again still taken for minimised, shown normal: maximised again")
+        << closedWhileMinimisedThen({told(left), settle}) << left << maximisedState
+        << QList<QRect>{left};
+    QTest::newRow("shown again still taken for minimised, its own state told first")
+        << closedWhileMinimisedThen({told(left, maximisedState), settle, told(left), settle,
+                                     told(maximised, maximisedState), settle, told(elsewhere),
+                                     settle})
+        << left << Qt::WindowStates() << QList<QRect>{left, left};
+    QTest::newRow("shown again still taken for minimised, a window manager that will not maximise")
+        << closedWhileMinimisedThen(
+               {told(left), settle, told(left), settle, told(left), settle, told(left), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left, left, left};
+    // xfwm4 shows a window it is asked to show maximised in the normal state for a moment.
+    QTest::newRow("shown again maximised, normal for a moment, then maximised")
+        << std::vector<Step>{told(maximised, maximisedState),
+                             settle,
+                             hide(maximised, maximisedState),
+                             show,
+                             told(left),
+                             settle,
+                             told(maximised, maximisedState),
+                             settle}
+        << left << maximisedState << QList<QRect>{};
     QTest::newRow("maximised and un-maximised without hiding: the window manager's place")
         << std::vector<Step>{told(maximised, maximisedState), settle, told(elsewhere), settle}
         << elsewhere << Qt::WindowStates() << QList<QRect>{};
@@ -321,14 +359,17 @@ void PlacementTest::memoryTakesWhatSettled()
             memory.told(step.geometry, step.state, step.scale);
             break;
         case Step::settle:
-            if (const std::optional<QRect> geometry = memory.settle())
-                given.append(*geometry);
+            if (const auto correction = memory.settle())
+                given.append(correction->geometry);
             break;
         case Step::hide:
             memory.hide(step.geometry, step.state, step.scale);
             break;
         case Step::show:
-            memory.show(memory.normalGeometry());
+            memory.show(memory.normalGeometry(),
+                        step.state & Qt::WindowMinimized
+                            ? windowframe::PlaceMemory::ShownAgain::stillTakenForMinimised
+                            : windowframe::PlaceMemory::ShownAgain::asUsual);
             break;
         }
     }

@@ -86,7 +86,7 @@ void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale)
         movedTo_ = geometry;
 }
 
-std::optional<QRect> PlaceMemory::settle()
+std::optional<PlaceMemory::Correction> PlaceMemory::settle()
 {
     if (!told_)
         return std::nullopt;
@@ -106,11 +106,20 @@ std::optional<QRect> PlaceMemory::settle()
     }
     if (told.state & wideStates) {
         state_ = told.state & wideStates;
+        // The window's own state is told as soon as the program sets it; only a geometry of its
+        // own shows that the window manager took it.
+        seenMaximised_ = seenMaximised_ || told.geometry != normal_;
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
         }
         return std::nullopt;
+    }
+    if (shownAgain_ == ShownAgain::stillTakenForMinimised &&
+        unmaximise_ != Unmaximise::asTheWindowManagerDoes && !seenMaximised_ &&
+        givenBack_ < givenBackAtMost) {
+        ++givenBack_;
+        return Correction{normal_, state_};
     }
     state_ = Qt::WindowNoState;
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
@@ -118,13 +127,13 @@ std::optional<QRect> PlaceMemory::settle()
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
         if (told.geometry != normal_ && givenBack_ < givenBackAtMost) {
             ++givenBack_;
-            return normal_;
+            return Correction{normal_, Qt::WindowNoState};
         }
-        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
+    unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     if (scaleChanged && told.geometry.size() != normal_.size()) {
         normal_.moveTopLeft(told.geometry.topLeft());
-        return normal_;
+        return Correction{normal_, Qt::WindowNoState};
     }
     normal_ = told.geometry;
     return std::nullopt;
@@ -146,13 +155,16 @@ void PlaceMemory::hide(QRect geometry, Qt::WindowStates state, qreal scale)
     settle();
 }
 
-void PlaceMemory::show(QRect normal)
+void PlaceMemory::show(QRect normal, ShownAgain how)
 {
+    shownAgain_ = how;
     normal_ = normal;
     told_.reset();
     movedTo_.reset();
     unmaximise_ =
         state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
+    givenBack_ = 0;
+    seenMaximised_ = false;
 }
 
 } // namespace windowframe

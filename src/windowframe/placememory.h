@@ -37,11 +37,17 @@ public:
     // The window system has told the window this geometry and state, on a screen of this scale.
     void told(QRect geometry, Qt::WindowStates state, qreal scale);
 
-    // Everything the window system had to tell has arrived. Returns the geometry the window must
-    // be given, where the window system's own is not what the window was left as: the normal
-    // geometry after an un-maximise that the window manager got wrong, or the logical size kept
+    // What the window must be given where the window system's own is not what it was left as.
+    struct Correction {
+        QRect geometry;
+        Qt::WindowStates state; // set after the geometry, where it is not the normal state
+    };
+
+    // Everything the window system had to tell has arrived. Returns the correction, if any: the
+    // normal geometry after an un-maximise that the window manager got wrong, the maximised state
+    // where a window shown maximised was shown in the normal state, or the logical size kept
     // where the window moved to a screen of another scale.
-    std::optional<QRect> settle();
+    std::optional<Correction> settle();
 
     // The program puts the window at `normal` in the normal state.
     void place(QRect normal, qreal scale);
@@ -49,9 +55,15 @@ public:
     // The program hides the window, which is in this geometry and state now.
     void hide(QRect geometry, Qt::WindowStates state, qreal scale);
 
+    // How a window is shown again: as usual, or while the window system still takes it for the
+    // minimised window it was when it was hidden (the window manager had not yet let go of it).
+    // Qt then maps the window before it tells the window manager the state to show it in, and a
+    // window manager may show it in the normal state.
+    enum class ShownAgain { asUsual, stillTakenForMinimised };
+
     // The program shows the window again, in `state()`, with `normal` as its normal geometry (the
     // remembered one, or that moved onto the screens present now).
-    void show(QRect normal);
+    void show(QRect normal, ShownAgain how = ShownAgain::asUsual);
 
     QRect normalGeometry() const { return normal_; }
     // Normal, maximised or full screen; never minimised.
@@ -68,6 +80,10 @@ private:
     // Some window managers tell the normal state before they move the window to a place of their
     // own: the geometry is given back again where the next settled one differs, a few times at
     // most, so that a window manager that will not have it is not fought for ever.
+    // A window shown maximised while still taken for minimised that the window manager shows in
+    // the normal state, never maximised, is given the state back the same way. (Elsewhere some
+    // window managers show a window normal for a moment before they maximise it as asked, and
+    // asking again then keeps it maximised for good.)
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
     static constexpr int givenBackAtMost = 3;
 
@@ -81,6 +97,9 @@ private:
     std::optional<Told> told_;
     Unmaximise unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     int givenBack_ = 0;
+    ShownAgain shownAgain_ = ShownAgain::asUsual;
+    // Since it was shown maximised: in the maximised state, in a geometry of that state.
+    bool seenMaximised_ = false;
 };
 
 } // namespace windowframe

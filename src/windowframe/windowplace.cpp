@@ -81,10 +81,13 @@ void WindowPlace::settle()
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
     const QRect normal = memory_.normalGeometry();
-    const std::optional<QRect> geometry = memory_.settle();
+    const std::optional<PlaceMemory::Correction> correction = memory_.settle();
     noteAreasIfMoved(normal);
-    if (geometry)
-        window_->setGeometry(*geometry);
+    if (correction) {
+        window_->setGeometry(correction->geometry);
+        if (correction->state != Qt::WindowNoState)
+            window_->setWindowState(correction->state);
+    }
 }
 
 void WindowPlace::noteAreasIfMoved(QRect normalBefore)
@@ -121,7 +124,9 @@ void WindowPlace::restore()
         const QVector<QRect> areas = availableAreas();
         const QRect normal =
             placeToShowAgain(memory_.normalGeometry(), learnedFrame, areas, areasSeen_);
-        memory_.show(normal);
+        memory_.show(normal, window_->windowState().testFlag(Qt::WindowMinimized)
+                                 ? PlaceMemory::ShownAgain::stillTakenForMinimised
+                                 : PlaceMemory::ShownAgain::asUsual);
         areasSeen_ = areas;
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.

@@ -191,6 +191,10 @@ class FrameTest(visit.VisitTestCase):
                     d.close(window)
                     d.wait_visible_windows([exhibits.MAIN])
                     main = d.wait_window(exhibits.MAIN)
+                    # The window manager makes the main window active only after it has let go
+                    # of the one closed: opened again before then, a window manager on a loaded
+                    # machine may drop the state the program gives it for the next show.
+                    d.wait_active(main)
                 with self.step(f"opening {caption!r} again"):
                     d.click_centre(main, *opener.rect)
                     d.wait_visible_windows([caption])
