@@ -274,8 +274,9 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << closedWhileMinimisedThen(
                {told(left), settle, told(left), settle, told(left), settle, told(left), settle})
         << left << Qt::WindowStates() << QList<QRect>{left, left, left};
-    // xfwm4 shows a window it is asked to show maximised in the normal state for a moment.
-    QTest::newRow("shown again maximised, normal for a moment, then maximised")
+    // xfwm4 and mutter 48 show a window they are asked to show maximised in the normal state for
+    // a moment; mutter 48 then un-maximises it a title bar short.
+    QTest::newRow("shown again maximised, normal for a moment, maximised, un-maximised short")
         << std::vector<Step>{told(maximised, maximisedState),
                              settle,
                              hide(maximised, maximisedState),
@@ -283,8 +284,12 @@ void PlacementTest::memoryTakesWhatSettled_data()
                              told(left),
                              settle,
                              told(maximised, maximisedState),
+                             settle,
+                             told(QRect(650, 289, 500, 441)),
+                             settle,
+                             told(left),
                              settle}
-        << left << maximisedState << QList<QRect>{};
+        << left << Qt::WindowStates() << QList<QRect>{left};
     QTest::newRow("maximised and un-maximised without hiding: the window manager's place")
         << std::vector<Step>{told(maximised, maximisedState), settle, told(elsewhere), settle}
         << elsewhere << Qt::WindowStates() << QList<QRect>{};

@@ -129,8 +129,8 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
             ++givenBack_;
             return Correction{normal_, Qt::WindowNoState};
         }
+        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
-    unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     if (scaleChanged && told.geometry.size() != normal_.size()) {
         normal_.moveTopLeft(told.geometry.topLeft());
         return Correction{normal_, Qt::WindowNoState};
