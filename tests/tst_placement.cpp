@@ -219,11 +219,14 @@ void PlacementTest::memoryTakesWhatSettled_data()
     const std::vector<Step> maximisedAndShownAgain{told(maximised, maximisedState), settle,
                                                    hide(maximised, maximisedState), show,
                                                    told(maximised, maximisedState), settle};
-    auto then = [&](std::vector<Step> more) {
-        std::vector<Step> steps = maximisedAndShownAgain;
+    // `before`, then maximised, hidden, shown again, then `more`.
+    auto around = [&](std::vector<Step> before, std::vector<Step> more) {
+        std::vector<Step> steps = std::move(before);
+        steps.insert(steps.end(), maximisedAndShownAgain.begin(), maximisedAndShownAgain.end());
         steps.insert(steps.end(), more.begin(), more.end());
         return steps;
     };
+    auto then = [&](std::vector<Step> more) { return around({}, std::move(more)); };
     const QRect elsewhere(730, 387, 320, 127);
 
     QTest::newRow("moved, resized, then hidden")
@@ -294,36 +297,18 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << std::vector<Step>{told(maximised, maximisedState), settle, told(elsewhere), settle}
         << elsewhere << Qt::WindowStates() << QList<QRect>{};
     // Snapped into the work area's corner: its place is the maximised one's.
+    const QRect corner(maximised.topLeft(), left.size());
     QTest::newRow("tiled into the corner, maximised, shown again, un-maximised")
-        << std::vector<Step>{told(QRect(maximised.topLeft(), left.size())),
-                             settle,
-                             told(maximised, maximisedState),
-                             settle,
-                             hide(maximised, maximisedState),
-                             show,
-                             told(maximised, maximisedState),
-                             settle,
-                             told(QRect(maximised.topLeft(), left.size())),
-                             settle}
-        << QRect(maximised.topLeft(), left.size()) << Qt::WindowStates() << QList<QRect>{};
+        << around({told(corner), settle}, {told(corner), settle}) << corner << Qt::WindowStates()
+        << QList<QRect>{};
     // A program kept from its events takes in a move and what followed it together.
-    const QRect moved(QRect(maximised.topLeft(), left.size()));
     QTest::newRow("moved and maximised before it settled, shown again, un-maximised")
-        << std::vector<Step>{told(moved),
-                             told(maximised),
-                             told(maximised, maximisedState),
-                             settle,
-                             hide(maximised, maximisedState),
-                             show,
-                             told(maximised, maximisedState),
-                             settle,
-                             told(moved),
-                             settle}
-        << moved << Qt::WindowStates() << QList<QRect>{};
+        << around({told(corner), told(maximised)}, {told(corner), settle}) << corner
+        << Qt::WindowStates() << QList<QRect>{};
     QTest::newRow("moved and minimised before it settled, then hidden")
-        << std::vector<Step>{told(moved), told(moved, Qt::WindowMinimized),
-                             hide(moved, Qt::WindowMinimized)}
-        << moved << Qt::WindowStates() << QList<QRect>{};
+        << std::vector<Step>{told(corner), told(corner, Qt::WindowMinimized),
+                             hide(corner, Qt::WindowMinimized)}
+        << corner << Qt::WindowStates() << QList<QRect>{};
     QTest::newRow("minimised while maximised, hidden as an icon")
         << std::vector<Step>{told(maximised, maximisedState), settle,
                              told(maximised, Qt::WindowMinimized), settle,
