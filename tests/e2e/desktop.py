@@ -151,6 +151,16 @@ def _read_line(read_end, server, what):
     return data.decode().strip()
 
 
+def stop_on_terminate():
+    """Makes SIGTERM (a CTest timeout, a CI runner giving up) stop a test run as Ctrl+C does, so
+    that every desktop being set up or torn down is still torn down, its processes ended; unittest
+    lets KeyboardInterrupt through where it would record any other exception and go on."""
+    def stop(number, frame):
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
+        raise KeyboardInterrupt(f"signal {number}")
+    signal.signal(signal.SIGTERM, stop)
+
+
 def end_process_group(popen):
     """Ends a process started as a group of its own, and whatever else is in its group: SIGTERM,
     then SIGKILL after five seconds, and SIGKILL to anything of the group still left, since while

@@ -16,6 +16,7 @@ if __name__ == "__main__":
     if missing:
         print(f"skipped: not installed: {', '.join(missing)}", file=sys.stderr)
         sys.exit(SKIPPED)
+    desktop.stop_on_terminate()
     result = unittest.main(module=None, exit=False).result
     if not result.wasSuccessful():
         sys.exit(1)

@@ -9,10 +9,12 @@ import pathlib
 import socket
 import subprocess
 import sys
+import textwrap
 import time
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e"))
+E2E = pathlib.Path(__file__).resolve().parents[1] / "e2e"
+sys.path.insert(0, str(E2E))
 
 import desktop  # noqa: E402
 import desktopentry  # noqa: E402
@@ -63,6 +65,30 @@ class Poll(unittest.TestCase):
         with self.assertRaises(TimeoutError):
             desktop.poll(lambda: looks.append(time.monotonic()), timeout=0.2, what="nothing")
         self.assertGreaterEqual(looks[-1] - started, 0.2)
+
+
+class StopOnTerminate(unittest.TestCase):
+    def test_a_terminated_run_still_ends_what_it_started(self):
+        # A run that started a process of its own and is then sent SIGTERM, as CTest sends it
+        # when a test runs out of time: its cleanup still ends that process.
+        child = textwrap.dedent("""
+            import subprocess, sys, time
+            sys.path.insert(0, sys.argv[1])
+            import desktop
+            desktop.stop_on_terminate()
+            started = subprocess.Popen(["sleep", "600"], start_new_session=True)
+            try:
+                print(started.pid, flush=True)
+                time.sleep(600)
+            finally:
+                desktop.end_process_group(started)
+        """)
+        run = subprocess.Popen([sys.executable, "-c", child, str(E2E)], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+        started = int(run.stdout.readline())
+        run.terminate()
+        run.wait(30)
+        self.assertFalse(os.path.exists(f"/proc/{started}"), "the process it started is still there")
 
 
 class ForeignXListeners(unittest.TestCase):
