@@ -76,6 +76,10 @@ WINDOW_MANAGERS = {
 }
 # Starting a window manager the first time on a machine can take a while (caches, plugins).
 WINDOW_MANAGER_TIMEOUT = 60.0
+# Qt's log of the pointer events the program receives, by which a click is known to have reached
+# it: mutter 48 sometimes swallows a click that comes just after it has shown a window.
+INPUT_LOG_RULES = "qt.qpa.input.events=true"
+CLICK_ATTEMPTS = 3
 
 
 def missing_screen_tools():
@@ -321,10 +325,15 @@ class Screenshot:
 class Program:
     """A program started on the desktop; its standard output and error go to one log file."""
 
-    def __init__(self, name, popen, log_path):
+    def __init__(self, name, popen, log_path, logs_input=False):
         self.name = name
         self._popen = popen
         self.log_path = log_path
+        self.logs_input = logs_input  # Qt logs the pointer events it receives
+
+    def presses_received(self, button):
+        """How many presses of this pointer button the program has received, as Qt logs them."""
+        return self.log().count(f"XI2 mouse press, button {button},")
 
     @property
     def pid(self):
@@ -543,12 +552,14 @@ class Desktop:
         # whichever fonts the machine has.
         full_env["FONTCONFIG_FILE"] = PLAIN_X_FONTS
         full_env["XDG_RUNTIME_DIR"] = self.make_dir("runtime")
+        full_env["QT_LOGGING_RULES"] = INPUT_LOG_RULES
         for key, value in (env or {}).items():
             if value is None:
                 full_env.pop(key, None)
             else:
                 full_env[key] = value
         started = self._spawn(os.path.basename(program), [program, *args], env=full_env, cwd=cwd)
+        started.logs_input = full_env.get("QT_LOGGING_RULES") == INPUT_LOG_RULES
         self._programs.append(started)
         return started
 
@@ -795,10 +806,27 @@ class Desktop:
     # ---- input --------------------------------------------------------------------------
 
     def click(self, window, x, y, button=1):
-        """Clicks at (x, y) of the window's client area."""
+        """Clicks at (x, y) of the window's client area, and, where the one program running logs
+        its pointer events, waits until the press has reached it. A click that never reaches it
+        was swallowed on the way (by the window manager) and is made again, a few times at most;
+        what the program does with a click that reached it is for the test to check."""
         origin = self.client_geometry(window)
-        self._tool_output(["xdotool", "mousemove", str(origin.x + x), str(origin.y + y),
-                           "click", str(button)])
+        target = (str(origin.x + x), str(origin.y + y))
+        running = [p for p in self._programs if p.running]
+        program = running[0] if len(running) == 1 and running[0].logs_input else None
+        for attempt in range(1, CLICK_ATTEMPTS + 1):
+            before = program.presses_received(button) if program else 0
+            self._tool_output(["xdotool", "mousemove", *target, "click", str(button)])
+            if program is None:
+                return
+            try:
+                poll(lambda: program.presses_received(button) > before or not program.running,
+                     what=f"the click at {target} to reach {program.name}")
+                return
+            except TimeoutError:
+                print(f"desktop: click {attempt} at {target} never reached {program.name}",
+                      file=sys.stderr)
+        raise TimeoutError(f"{CLICK_ATTEMPTS} clicks at {target} never reached {program.name}")
 
     def click_centre(self, window, left, top, width, height, button=1):
         """Clicks in the middle of a rectangle given in client coordinates."""
