@@ -325,11 +325,11 @@ class Screenshot:
 class Program:
     """A program started on the desktop; its standard output and error go to one log file."""
 
-    def __init__(self, name, popen, log_path, logs_input=False):
+    def __init__(self, name, popen, log_path):
         self.name = name
         self._popen = popen
         self.log_path = log_path
-        self.logs_input = logs_input  # Qt logs the pointer events it receives
+        self.logs_input = False  # Qt logs the pointer events it receives (Desktop.start says)
 
     def presses_received(self, button):
         """How many presses of this pointer button the program has received, as Qt logs them."""
