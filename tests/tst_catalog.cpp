@@ -1,7 +1,9 @@
 #include "catalog/catalog.h"
+#include "support/exhibitiontable.h"
 #include "support/utf8.h"
 
-#include <QMap>
+#include <QDir>
+#include <QDirIterator>
 #include <QSet>
 #include <QTest>
 
@@ -26,15 +28,33 @@ const catalog::Exhibit* exhibitShownBy(std::string_view photograph)
     return nullptr;
 }
 
+QString nameOf(std::string_view windowClass, std::string_view button)
+{
+    return text(windowClass) + u' ' + text(button);
+}
+
+void compareExhibits(const std::optional<catalog::Exhibit>& found,
+                     const std::optional<catalog::Exhibit>& expected)
+{
+    QCOMPARE(found.has_value(), expected.has_value());
+    if (!found)
+        return;
+    QCOMPARE(text(found->photograph), text(expected->photograph));
+    QCOMPARE(text(found->modelLine), text(expected->modelLine));
+    QCOMPARE(text(found->yearLine), text(expected->yearLine));
+    QCOMPARE(text(found->bodyTypeLine), text(expected->bodyTypeLine));
+}
+
 } // namespace
 
 class CatalogTest : public QObject {
     Q_OBJECT
 private slots:
-    void entriesOfEachWindow_data();
-    void entriesOfEachWindow();
-    void photographsAreDistinctInFourteenFolders();
-    void bodyTypes();
+    void brandButtonsFollowTheTable();
+    void entriesFollowTheTable_data();
+    void entriesFollowTheTable();
+    void photographsAreDistinct();
+    void photographsAreTheExhibitionFolder();
     void linesKeepTheirForm();
     void clearedRowsComeLast();
     void distinctiveTexts_data();
@@ -42,74 +62,67 @@ private slots:
     void rowsOfNamedBrands();
 };
 
-void CatalogTest::entriesOfEachWindow_data()
+void CatalogTest::brandButtonsFollowTheTable()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QStringList>("buttons");
-    QTest::addColumn<QString>("fillOrders");
-    QTest::addColumn<int>("exhibitCount");
-
-    QTest::newRow("Germany") << "TFormGER"
-                             << QStringList{"Button1", "Button2", "Button3", "Button4"} << "AAAA"
-                             << 15;
-    QTest::newRow("Italy and Great Britain")
-        << "TFormITUK" << QStringList{"Button1", "Button2", "Button3"} << "BBB" << 8;
-    QTest::newRow("France") << "TFormFRA" << QStringList{"Button1", "Button3"} << "AB" << 5;
-    QTest::newRow("USA") << "TFormUSA" << QStringList{"ford", "usa1", "usa2"} << "BAA" << 8;
-    QTest::newRow("USSR") << "TFormUSSA" << QStringList{"ZIL", "ZAS", "GAZ"} << "AAA" << 11;
-}
-
-void CatalogTest::entriesOfEachWindow()
-{
-    QFETCH(QString, window);
-    QFETCH(QStringList, buttons);
-    QFETCH(QString, fillOrders);
-    QFETCH(int, exhibitCount);
-
-    QStringList foundButtons;
-    QString foundOrders;
-    int foundExhibits = 0;
+    QStringList found, expected;
     for (const catalog::Entry& entry : catalog::entries()) {
-        if (text(entry.windowClass) != window)
-            continue;
-        foundButtons << text(entry.button);
-        foundOrders += entry.fillOrder == catalog::FillOrder::A ? u'A' : u'B';
-        for (const auto& row : entry.rows)
-            foundExhibits += row.has_value();
+        found << nameOf(entry.windowClass, entry.button);
         QCOMPARE(&catalog::entry(entry.brand), &entry);
     }
-    QCOMPARE(foundButtons, buttons);
-    QCOMPARE(foundOrders, fillOrders);
-    QCOMPARE(foundExhibits, exhibitCount);
+    for (const auto& button : exhibitiontable::brandButtons())
+        expected << nameOf(button.windowClass, button.button);
+    QCOMPARE(found, expected);
 }
 
-void CatalogTest::photographsAreDistinctInFourteenFolders()
+void CatalogTest::entriesFollowTheTable_data()
 {
-    QSet<QString> paths, folders;
-    const QRegularExpression form(QStringLiteral(R"(^auto\\([a-z-]+)\\[0-9]\.jpg$)"));
+    QTest::addColumn<int>("index");
+    const auto entries = catalog::entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        QTest::newRow(qPrintable(nameOf(entries[i].windowClass, entries[i].button))) << int(i);
+}
+
+void CatalogTest::entriesFollowTheTable()
+{
+    QFETCH(int, index);
+    const catalog::Entry& entry = catalog::entries()[std::size_t(index)];
+    const auto* expected = exhibitiontable::find(entry.windowClass, entry.button);
+    QVERIFY(expected);
+    QCOMPARE(entry.fillOrder, expected->fillOrder);
+    for (std::size_t row = 0; row < entry.rows.size(); ++row) {
+        compareExhibits(entry.rows[row], expected->rows[row]);
+        if (QTest::currentTestFailed()) {
+            qInfo("in row %d", int(row + 1));
+            return;
+        }
+    }
+}
+
+void CatalogTest::photographsAreDistinct()
+{
+    QSet<QString> paths;
+    const QRegularExpression form(QStringLiteral(R"(^auto\\[a-z-]+\\[0-9]\.jpg$)"));
     for (const catalog::Exhibit& exhibit : exhibits()) {
         const QString path = text(exhibit.photograph);
-        const auto match = form.match(path);
-        QVERIFY2(match.hasMatch(), qPrintable(path));
+        QVERIFY2(form.match(path).hasMatch(), qPrintable(path));
+        QVERIFY2(!paths.contains(path), qPrintable(path));
         paths << path;
-        folders << match.captured(1);
     }
-    QCOMPARE(exhibits().size(), 47);
-    QCOMPARE(paths.size(), 47);
-    QCOMPARE(folders, (QSet<QString>{"bmw", "horch", "mercedes-benz", "ger", "fiat", "ar", "jag",
-                                     "dela", "france", "ford", "usa", "zil", "zas", "gaz"}));
 }
 
-void CatalogTest::bodyTypes()
+// The exhibition folder holds the catalog's photographs and nothing else.
+void CatalogTest::photographsAreTheExhibitionFolder()
 {
-    QMap<QString, int> counts;
+    QStringList named, present;
     for (const catalog::Exhibit& exhibit : exhibits())
-        ++counts[text(exhibit.bodyTypeLine).section(QStringLiteral("Тип кузова: "), 1)];
-    const QMap<QString, int> expected{{"КАБРИОЛЕТ", 11}, {"СЕДАН", 10},  {"РОДСТЕР", 6},
-                                      {"КУПЕ", 5},       {"ФАЭТОН", 4},  {"ЛИМУЗИН", 3},
-                                      {"ХЕТЧБЭК", 2},    {"СПАЙДЕР", 2}, {"РАНЭБАУТ", 2},
-                                      {"МИКРО", 1},      {"ФАСТБЭК", 1}};
-    QCOMPARE(counts, expected);
+        named << text(exhibit.photograph);
+    const QDir folder(QStringLiteral(EXHIBITION_DIR));
+    QDirIterator files(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        present << folder.relativeFilePath(files.next()).replace(u'/', u'\\');
+    named.sort();
+    present.sort();
+    QCOMPARE(present, named);
 }
 
 void CatalogTest::linesKeepTheirForm()
@@ -126,6 +139,7 @@ void CatalogTest::linesKeepTheirForm()
     }
 }
 
+// An entry fills rows 1 to 2, 1 to 3 or 1 to 4.
 void CatalogTest::clearedRowsComeLast()
 {
     for (const catalog::Entry& entry : catalog::entries()) {

@@ -1,3 +1,4 @@
+#include "catalog/catalog.h"
 #include "controls/textlabel.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
@@ -10,7 +11,9 @@
 #include "unit7/unit7.h"
 #include "windowframe/windowframe.h"
 
+#include "support/exhibitiontable.h"
 #include "support/testmain.h"
+#include "support/utf8.h"
 #include "support/windowinspection.h"
 
 #include <QPushButton>
@@ -30,6 +33,16 @@ QFont requestedFont(int pixelHeight)
     if (pixelHeight > 0)
         font.setPixelSize(pixelHeight);
     return font;
+}
+
+// The brand buttons of a window as the catalog gives them, left to right.
+QStringList brandButtonsOf(const QString& className)
+{
+    QStringList buttons;
+    for (const catalog::Entry& entry : catalog::entries())
+        if (text(entry.windowClass) == className)
+            buttons << text(entry.button);
+    return buttons;
 }
 
 QStringList numbered(const QString& prefix, int first, int last)
@@ -116,9 +129,6 @@ QWidget* CategoryWindowsTest::window(const QString& className) const
 void CategoryWindowsTest::addCategoryWindows()
 {
     QTest::addColumn<QString>("className");
-    QTest::addColumn<QStringList>("brandButtons"); // object names, left to right
-    QTest::addColumn<QList<int>>("brandLefts");
-    QTest::addColumn<QStringList>("brandCaptions");
     QTest::addColumn<QRect>("image2");
     QTest::addColumn<QRect>("image3");
     QTest::addColumn<QRect>("image4");
@@ -133,40 +143,29 @@ void CategoryWindowsTest::addCategoryWindows()
     const QRect rowFour(112, 360, 178, 90);
 
     // "Mercedes-Benz " and "Jaguar " keep the space after the name.
-    QTest::newRow("TFormGER") << "TFormGER"
-                              << QStringList{"Button1", "Button2", "Button3", "Button4"}
-                              << QList<int>{32, 144, 256, 368}
-                              << QStringList{"BMW", "HORCH", "Mercedes-Benz ", "Разное"} << rowThree
-                              << rowTwo << rowFour << 144 << kExhibitPhotograph << QSize(485, 252)
-                              << QPoint(40, 81) << "Автомобили Германии";
+    QTest::newRow("TFormGER") << "TFormGER" << rowThree << rowTwo << rowFour << 144
+                              << kExhibitPhotograph << QSize(485, 252) << QPoint(40, 81)
+                              << "Автомобили Германии";
     // Here Image2 is the second row and Image3 the third.
-    QTest::newRow("TFormITUK") << "TFormITUK" << QStringList{"Button1", "Button2", "Button3"}
-                               << QList<int>{96, 208, 320}
-                               << QStringList{"Fiat", "Alfa Romeo", "Jaguar "}
-                               << QRect(111, 184, 178, 90) << QRect(112, 272, 180, 90) << rowFour
-                               << 200 << kExhibitPhotograph << QSize(485, 252) << QPoint(8, 88)
+    QTest::newRow("TFormITUK") << "TFormITUK" << QRect(111, 184, 178, 90)
+                               << QRect(112, 272, 180, 90) << rowFour << 200 << kExhibitPhotograph
+                               << QSize(485, 252) << QPoint(8, 88)
                                << "             Автомобили \r\nИталии и Великобритании";
-    QTest::newRow("TFormFRA") << "TFormFRA" << QStringList{"Button1", "Button3"}
-                              << QList<int>{144, 256} << QStringList{"Delahaye", "Разное"}
-                              << rowThree << rowTwo << rowFour << 144 << kExhibitPhotograph
-                              << QSize(485, 252) << QPoint(56, 80) << "Автомобили Франции";
-    QTest::newRow("TFormUSA") << "TFormUSA" << QStringList{"ford", "usa1", "usa2"}
-                              << QList<int>{88, 200, 312}
-                              << QStringList{"Ford", "Разное 1", "Разное 2"} << rowThree << rowTwo
-                              << QRect(111, 360, 178, 90) << 144 << kExhibitPhotograph
-                              << QSize(485, 252) << QPoint(88, 81) << "Автомобили США";
-    QTest::newRow("TFormUSSA") << "TFormUSSA" << QStringList{"ZIL", "ZAS", "GAZ"}
-                               << QList<int>{80, 200, 320} << QStringList{"ЗИЛ", "ЗИС", "ГАЗ"}
-                               << rowThree << rowTwo << rowFour << 144 << QSize(550, 347)
-                               << QSize(485, 305) << QPoint(88, 81) << "Автомобили СССР";
+    QTest::newRow("TFormFRA") << "TFormFRA" << rowThree << rowTwo << rowFour << 144
+                              << kExhibitPhotograph << QSize(485, 252) << QPoint(56, 80)
+                              << "Автомобили Франции";
+    QTest::newRow("TFormUSA") << "TFormUSA" << rowThree << rowTwo << QRect(111, 360, 178, 90) << 144
+                              << kExhibitPhotograph << QSize(485, 252) << QPoint(88, 81)
+                              << "Автомобили США";
+    QTest::newRow("TFormUSSA") << "TFormUSSA" << rowThree << rowTwo << rowFour << 144
+                               << QSize(550, 347) << QSize(485, 305) << QPoint(88, 81)
+                               << "Автомобили СССР";
 }
 
 void CategoryWindowsTest::categoryWindowControls()
 {
     QFETCH(QString, className);
-    QFETCH(QStringList, brandButtons);
-    QFETCH(QList<int>, brandLefts);
-    QFETCH(QStringList, brandCaptions);
+    const QStringList brandButtons = brandButtonsOf(className);
     QFETCH(QRect, image2);
     QFETCH(QRect, image3);
     QFETCH(QRect, image4);
@@ -211,12 +210,15 @@ void CategoryWindowsTest::categoryWindowControls()
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(brandLefts.size(), brandButtons.size());
-    for (qsizetype i = 0; i < brandButtons.size(); ++i) {
-        QPushButton* b = button(brandButtons[i]);
-        QVERIFY2(b, qPrintable(brandButtons[i]));
-        QCOMPARE(b->geometry(), QRect(brandLefts[i], 64, 105, 25));
-        QCOMPARE(b->text(), brandCaptions[i]);
+    for (const QString& name : brandButtons) {
+        const QByteArray utf8Name = name.toUtf8();
+        const auto* expected = exhibitiontable::find(
+            form->metaObject()->className(), std::string_view(utf8Name.data(), utf8Name.size()));
+        QVERIFY2(expected, qPrintable(name));
+        QPushButton* b = button(name);
+        QVERIFY2(b, qPrintable(name));
+        QCOMPARE(b->geometry(), QRect(expected->left, 64, 105, 25));
+        QCOMPARE(b->text(), text(expected->caption));
         QVERIFY(drawsInOrFittedFrom(b, QApplication::font(b)));
     }
 
@@ -262,7 +264,7 @@ void CategoryWindowsTest::categoryWindowControls()
 void CategoryWindowsTest::categoryWindowStacking()
 {
     QFETCH(QString, className);
-    QFETCH(QStringList, brandButtons);
+    const QStringList brandButtons = brandButtonsOf(className);
 
     // Labels and pictures in the order they were made, the push buttons above all of them.
     const QStringList expected = QStringList{"Label1"} + numbered("Image", 1, 4) +
@@ -274,7 +276,7 @@ void CategoryWindowsTest::categoryWindowStacking()
 void CategoryWindowsTest::categoryWindowTabOrder()
 {
     QFETCH(QString, className);
-    QFETCH(QStringList, brandButtons);
+    const QStringList brandButtons = brandButtonsOf(className);
 
     QWidget* form = window(className);
     auto* first = form->findChild<QPushButton*>(brandButtons.first());

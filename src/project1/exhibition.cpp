@@ -14,66 +14,59 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <type_traits>
+
 namespace {
 
-// Creates one window, keeps it for the run and publishes its instance name.
-template <typename Window> void create(Window*& instance, std::vector<QWidget*>& windows)
-{
-    instance = new Window;
-    windows.push_back(instance);
-}
+// The windows in their order of creation, the main window first: a window is added here.
+template <auto&... instances> struct WindowList {
+    static void createAll(std::vector<QWidget*>& windows)
+    {
+        ((instances = new std::remove_reference_t<decltype(*instances)>,
+          windows.push_back(instances)),
+         ...);
+    }
 
-template <typename Window> void release(Window*& instance)
-{
-    delete instance;
-    instance = nullptr;
-}
+    // In the reverse order of creation; a window not created yet is null.
+    static void releaseAll()
+    {
+        const std::array<void (*)(), sizeof...(instances)> releases{[] {
+            delete instances;
+            instances = nullptr;
+        }...};
+        std::for_each(releases.rbegin(), releases.rend(), [](auto release) { release(); });
+    }
+};
 
-void releaseAll()
-{
-    release(FormMOTO);
-    release(FormUSSA);
-    release(FormUSA);
-    release(FormFRA);
-    release(FormITUK);
-    release(FormGER);
-    release(FormMAIN);
-}
+using Windows = WindowList<FormMAIN, FormGER, FormITUK, FormFRA, FormUSA, FormUSSA, FormMOTO>;
 
 } // namespace
 
 ExhibitionWindows::ExhibitionWindows()
 {
     try {
-        create(FormMAIN, windows_);
-        create(FormGER, windows_);
-        create(FormITUK, windows_);
-        create(FormFRA, windows_);
-        create(FormUSA, windows_);
-        create(FormUSSA, windows_);
-        create(FormMOTO, windows_);
+        Windows::createAll(windows_);
     } catch (...) {
-        releaseAll();
+        Windows::releaseAll();
         throw;
     }
 
-    // One icon for all seven windows, read and decoded once.
+    // One icon for all the windows, read and decoded once.
     const QIcon windowIcon(QStringLiteral(":/icons/window.ico"));
     for (QWidget* window : windows_)
         window->setWindowIcon(windowIcon);
 
-    windowframe::setMainWindow(FormMAIN);
-    windowframe::closeReturnsToMainWindow(FormGER);
-    windowframe::closeReturnsToMainWindow(FormITUK);
-    windowframe::closeReturnsToMainWindow(FormFRA);
-    windowframe::closeReturnsToMainWindow(FormUSA);
-    windowframe::closeReturnsToMainWindow(FormUSSA);
-    windowframe::closeReturnsToMainWindow(FormMOTO);
+    windowframe::setMainWindow(windows_.front());
+    for (QWidget* window : std::span(windows_).subspan(1))
+        windowframe::closeReturnsToMainWindow(window);
 }
 
 ExhibitionWindows::~ExhibitionWindows()
 {
-    releaseAll();
+    Windows::releaseAll();
 }
 
 namespace exhibition {

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// The seven windows of the exhibition, created once in their fixed order, all hidden, and owned
+// The windows of the exhibition, created once in their fixed order, all hidden, and owned
 // until the run ends. While it exists, FormMAIN … FormMOTO point to them.
 class ExhibitionWindows {
 public:
