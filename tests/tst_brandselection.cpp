@@ -550,8 +550,12 @@ void BrandSelectionTest::missingFolderChangesNothing()
 void BrandSelectionTest::introStaysHiddenAfterReopening_data()
 {
     QTest::addColumn<QString>("className");
-    for (const char* className : {"TFormGER", "TFormITUK", "TFormFRA", "TFormUSA", "TFormUSSA"})
-        QTest::newRow(className) << className;
+    QStringList classes; // each category window once, as the catalog gives them
+    for (const catalog::Entry& entry : catalog::entries())
+        if (!classes.contains(text(entry.windowClass)))
+            classes << text(entry.windowClass);
+    for (const QString& className : classes)
+        QTest::newRow(qPrintable(className)) << className;
 }
 
 void BrandSelectionTest::introStaysHiddenAfterReopening()

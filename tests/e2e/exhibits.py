@@ -1,13 +1,15 @@
-"""What a visitor finds in the exhibition: the seven windows, their controls and texts, and what
-each brand button shows. Positions are (left, top, width, height) in client coordinates.
+"""What a visitor finds in the exhibition: the windows, their controls and texts, and what each
+brand button shows. Positions are (left, top, width, height) in client coordinates.
 
-The texts are written out here once more, on purpose: they are what the visitor must see, not
-what the program happens to hold.
+The brand buttons and what they show are read from the catalog and the window definitions
+(catalog.py), which the widget tests hold against the exhibition's own table; the rest is written
+out here, as the visitor must see it.
 """
 
 import collections
 import os
 
+import catalog
 import desktopentry
 
 MAIN = "Вирделон"
@@ -87,17 +89,19 @@ MAIN_PICTURES = [(43, 88, 180, 90), (280, 88, 180, 90)]
 
 # ---- the category windows ----------------------------------------------------------------
 
-Exhibit = collections.namedtuple("Exhibit", "photograph model year body")
+Exhibit = catalog.Exhibit
 Brand = collections.namedtuple("Brand", "text rect rows")
 Category = collections.namedtuple(
-    "Category", "caption opened_by intro intro_box title title_at title_lines row_boxes brands")
+    "Category",
+    "window caption opened_by intro intro_box title title_at title_lines row_boxes brands")
 
 
-def _exhibit(photograph, model, year, body):
-    return Exhibit(photograph, model, year, body)
+def brands_of(window):
+    """A category window's brand buttons, left to right, and what each shows."""
+    controls = catalog.window_controls()[window]
+    return [Brand(controls[e.button].text, controls[e.button].rect, e.rows)
+            for e in catalog.entries() if e.window == window]
 
-
-CLEARED = None
 
 # The row boxes of a category window, rows 1 to 4 top to bottom; GER, FRA and USSR share them.
 _ROWS = [(112, 96, 178, 90), (112, 184, 180, 90), (112, 272, 178, 90), (112, 360, 178, 90)]
@@ -119,120 +123,27 @@ def row_line_positions(row):
 
 CATEGORIES = [
     Category(
-        "Автомобили Германии", "AGER", "intro_ger.jpg", (8, 144, 485, 328),
+        "TFormGER", "Автомобили Германии", "AGER", "intro_ger.jpg", (8, 144, 485, 328),
         "Автомобили Германии", (40, 81), 1, _ROWS,
-        [
-            Brand("BMW", (32, 64, 105, 25), [
-                _exhibit("auto\\bmw\\2.jpg", "Модель: BMW DIXI DA3 Wartburg", "Год выпуска: 1934", "Тип кузова: РОДСТЕР"),
-                _exhibit("auto\\bmw\\7.jpg", "Модель: BMW-326", "Год выпуска: 1939", "Тип кузова: КУПЕ"),
-                _exhibit("auto\\bmw\\4.jpg", "Модель: BMW CS-2", "Год выпуска: 1973", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\bmw\\5.jpg", "Модель: BMW Isetta", "Год выпуска: 1955", "Тип кузова: МИКРО"),
-            ]),
-            Brand("HORCH", (144, 64, 105, 25), [
-                _exhibit("auto\\horch\\1.jpg", "Модель: Horch 851", "Год выпуска: 1938", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\horch\\3.jpg", "Модель: Horch 930V", "Год выпуска: 1939", "Тип кузова: РОДСТЕР"),
-                _exhibit("auto\\horch\\2.jpg", "Модель: Horch 853A", "Год выпуска: 1938", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\horch\\4.jpg", "Модель: Horch 830BL", "Год выпуска: 1938", "Тип кузова: КАБРИОЛЕТ"),
-            ]),
-            Brand("Mercedes-Benz ", (256, 64, 105, 25), [
-                _exhibit("auto\\mercedes-benz\\1.jpg", "Модель: Mercedes-Benz 540K", "Год выпуска: 1936", "Тип кузова: КУПЕ"),
-                _exhibit("auto\\mercedes-benz\\3.jpg", "Модель: Mercedes-Benz 170 V", "Год выпуска: 1936", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\mercedes-benz\\2.jpg", "Модель: Mercedes-Benz 170", "Год выпуска: 1931", "Тип кузова: КАБРИОЛЕТ"),
-                CLEARED,
-            ]),
-            Brand("Разное", (368, 64, 105, 25), [
-                _exhibit("auto\\ger\\1.jpg", "Модель: DKW F7", "Год выпуска: 1936", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\ger\\3.jpg", "Модель: Adler Trumpf Junior", "Год выпуска: 1937", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\ger\\2.jpg", "Модель: Wanderer W 52", "Год выпуска: 1937", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\ger\\4.jpg", "Модель: BMW-327 Sport Cabriolet", "Год выпуска: 1937", "Тип кузова: КУПЕ"),
-            ]),
-        ]),
+        brands_of("TFormGER")),
     Category(
-        "Автомобили Италии и Великобритании", "AIT", "intro_ituk.jpg", (8, 200, 485, 328),
+        "TFormITUK", "Автомобили Италии и Великобритании", "AIT", "intro_ituk.jpg", (8, 200, 485, 328),
         "             Автомобили \r\nИталии и Великобритании", (8, 88), 2,
         [(112, 96, 178, 90), (111, 184, 178, 90), (112, 272, 180, 90), (112, 360, 178, 90)],
-        [
-            Brand("Fiat", (96, 64, 105, 25), [
-                _exhibit("auto\\fiat\\1.jpg", "Модель: Fiat 130", "Год выпуска: 1969", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\fiat\\2.jpg", "Модель: Fiat 600", "Год выпуска: 1964", "Тип кузова: ХЕТЧБЭК"),
-                CLEARED, CLEARED,
-            ]),
-            # "6С", "8С" and the last "В" are Cyrillic letters; "6C 2300B" is Latin.
-            Brand("Alfa Romeo", (208, 64, 105, 25), [
-                _exhibit("auto\\ar\\1.jpg", "Модель: Alfa Romeo 6C 2300B", "Год выпуска: 1938", "Тип кузова: СПАЙДЕР"),
-                _exhibit("auto\\ar\\2.jpg", "Модель: Alfa Romeo 6\u0421 2500", "Год выпуска: 1939", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\ar\\3.jpg", "Модель: Alfa Romeo 8\u0421 2900 \u0412", "Год выпуска: 1938", "Тип кузова: СПАЙДЕР"),
-                _exhibit("auto\\ar\\4.jpg", "Модель: Alfa Romeo 2500 S.S", "Год выпуска: 1940", "Тип кузова: СЕДАН"),
-            ]),
-            Brand("Jaguar ", (320, 64, 105, 25), [
-                _exhibit("auto\\jag\\1.jpg", "Модель: Jaguar XK 120", "Год выпуска: 1949", "Тип кузова: РОДСТЕР"),
-                _exhibit("auto\\jag\\2.jpg", "Модель: Jaguar, type E", "Год выпуска: 1965", "Тип кузова: РОДСТЕР"),
-                CLEARED, CLEARED,
-            ]),
-        ]),
+        brands_of("TFormITUK")),
     Category(
-        "Автомобили Франции", "AFR", "intro_fra.jpg", (8, 144, 485, 328),
+        "TFormFRA", "Автомобили Франции", "AFR", "intro_fra.jpg", (8, 144, 485, 328),
         "Автомобили Франции", (56, 80), 1, _ROWS,
-        [
-            Brand("Delahaye", (144, 64, 105, 25), [
-                _exhibit("auto\\dela\\1.jpg", "Модель: Delahaye 135MS", "Год выпуска: 1939", "Тип кузова: РОДСТЕР"),
-                _exhibit("auto\\dela\\3.jpg", "Модель: Delahaye 135M", "Год выпуска: 1947", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\dela\\2.jpg", "Модель: Delahaye 175", "Год выпуска: 1948", "Тип кузова: КАБРИОЛЕТ"),
-                CLEARED,
-            ]),
-            Brand("Разное", (256, 64, 105, 25), [
-                _exhibit("auto\\france\\1.jpg", "Модель: Peugeot 309", "Год выпуска: 1990", "Тип кузова: ХЕТЧБЭК"),
-                _exhibit("auto\\france\\2.jpg", "Модель: Hotchkiss AM 4", "Год выпуска: 1930", "Тип кузова: СЕДАН"),
-                CLEARED, CLEARED,
-            ]),
-        ]),
+        brands_of("TFormFRA")),
     Category(
-        "Автомобили США", "AUSA", "intro_usa.jpg", (8, 144, 485, 328),
+        "TFormUSA", "Автомобили США", "AUSA", "intro_usa.jpg", (8, 144, 485, 328),
         "Автомобили США", (88, 81), 1,
         [(112, 96, 178, 90), (112, 184, 180, 90), (112, 272, 178, 90), (111, 360, 178, 90)],
-        [
-            Brand("Ford", (88, 64, 105, 25), [
-                _exhibit("auto\\ford\\1.jpg", "Модель: Ford Falcon", "Год выпуска: 1960", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\ford\\2.jpg", "Модель: Ford T", "Год выпуска: 1908", "Тип кузова: КАБРИОЛЕТ"),
-                CLEARED, CLEARED,
-            ]),
-            Brand("Разное 1", (200, 64, 105, 25), [
-                _exhibit("auto\\usa\\1.jpg", "Модель: Chrysler CM6", "Год выпуска: 1931", "Тип кузова: КУПЕ"),
-                _exhibit("auto\\usa\\3.jpg", "Модель: Buick 44", "Год выпуска: 1929", "Тип кузова: РОДСТЕР"),
-                _exhibit("auto\\usa\\2.jpg", "Модель: LOZIER 77", "Год выпуска: 1913", "Тип кузова: ФАЭТОН"),
-                CLEARED,
-            ]),
-            Brand("Разное 2", (312, 64, 105, 25), [
-                _exhibit("auto\\usa\\4.jpg", "Модель: Packard De Luxe 8 Coupe", "Год выпуска: 1932", "Тип кузова: КУПЕ"),
-                _exhibit("auto\\usa\\6.jpg", "Модель: Willys MB", "Год выпуска: 1932", "Тип кузова: РАНЭБАУТ"),
-                _exhibit("auto\\usa\\5.jpg", "Модель: Cadillac V16", "Год выпуска: 1930", "Тип кузова: ФАЭТОН"),
-                CLEARED,
-            ]),
-        ]),
+        brands_of("TFormUSA")),
     Category(
-        "Автомобили СССР", "AUSSA", "intro_ussa.jpg", (8, 144, 485, 328),
+        "TFormUSSA", "Автомобили СССР", "AUSSA", "intro_ussa.jpg", (8, 144, 485, 328),
         "Автомобили СССР", (88, 81), 1, _ROWS,
-        [
-            # "ЗИЛ-117ВЕ", "М20" and "М21" are Cyrillic throughout.
-            Brand("ЗИЛ", (80, 64, 105, 25), [
-                _exhibit("auto\\zil\\1.jpg", "Модель: ЗИЛ-111Д", "Год выпуска: 1964", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\zil\\3.jpg", "Модель: ЗИЛ-117\u0412\u0415", "Год выпуска: 1975", "Тип кузова: КАБРИОЛЕТ"),
-                _exhibit("auto\\zil\\2.jpg", "Модель: ЗИЛ-114", "Год выпуска: 1967", "Тип кузова: ЛИМУЗИН"),
-                _exhibit("auto\\zil\\4.jpg", "Модель: ЗИЛ-41047", "Год выпуска: 1995", "Тип кузова: ЛИМУЗИН"),
-            ]),
-            Brand("ЗИС", (200, 64, 105, 25), [
-                _exhibit("auto\\zas\\1.jpg", "Модель: ЗИС 115", "Год выпуска: 1949", "Тип кузова: ЛИМУЗИН"),
-                _exhibit("auto\\zas\\3.jpg", "Модель: ЗИС 110 П", "Год выпуска: 1956", "Тип кузова: ФАЭТОН"),
-                _exhibit("auto\\zas\\2.jpg", "Модель: ЗИС 110 Б", "Год выпуска: 1950", "Тип кузова: ФАЭТОН"),
-                CLEARED,
-            ]),
-            Brand("ГАЗ", (320, 64, 105, 25), [
-                _exhibit("auto\\gaz\\4.jpg", "Модель: ГАЗ-12 \"ЗиМ\"", "Год выпуска: 1948", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\gaz\\2.jpg", "Модель: ГАЗ \u041c20 \"Победа\"", "Год выпуска: 1946", "Тип кузова: ФАСТБЭК"),
-                _exhibit("auto\\gaz\\3.jpg", "Модель: ГАЗ \u041c21 \"Волга\"", "Год выпуска: 1956", "Тип кузова: СЕДАН"),
-                _exhibit("auto\\gaz\\6.jpg", "Модель: ГАЗ-67Б", "Год выпуска: 1942", "Тип кузова: РАНЭБАУТ"),
-            ]),
-        ]),
+        brands_of("TFormUSSA")),
 ]
 
 
@@ -241,7 +152,7 @@ def category(caption):
 
 
 def all_brands():
-    """(category, brand) for all fifteen brands, window by window, left to right."""
+    """(category, brand) for every brand, window by window, left to right."""
     return [(c, b) for c in CATEGORIES for b in c.brands]
 
 

@@ -15,13 +15,13 @@ import shutil
 import subprocess
 import sys
 
+import catalog
 import desktopentry
 from appid import APP_ID
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 MANUAL_FOLDERS = ("man1", os.path.join("ru", "man1"))
 LAYOUT_WARNING = re.compile(r"warning( \[[^]]*\])?: (cannot adjust|can't break|cannot break) line")
-PHOTOGRAPHS = 47
 NO_HOME_PAGE = "url-homepage-missing"
 
 
@@ -106,10 +106,13 @@ def check(prefix):
             fail(f"no manual page at {pages[0]}")
         check_manual_page(found[0])
 
-    found = sum(len([f for f in files if f.endswith(".jpg")])
-                for _, _, files in os.walk(os.path.join(keys["Path"], "auto")))
-    if found != PHOTOGRAPHS:
-        fail(f"{found} photographs installed under {keys['Path']}, expected {PHOTOGRAPHS}")
+    # The photographs the catalog names, and no other file.
+    found = sorted(os.path.relpath(os.path.join(folder, name), keys["Path"]).replace(os.sep, "\\")
+                   for folder, _, files in os.walk(keys["Path"]) for name in files)
+    expected = catalog.photographs()
+    if found != expected:
+        missing, extra = sorted(set(expected) - set(found)), sorted(set(found) - set(expected))
+        fail(f"photographs under {keys['Path']}: missing {missing}, not in the catalog {extra}")
     print(f"a complete install in {prefix}")
 
 

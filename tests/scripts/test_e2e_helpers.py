@@ -1,7 +1,7 @@
 """The desktop tests' own helpers that need no desktop: python3 test_e2e_helpers.py
 
-How a desktop entry's Exec is read, when a wait gives up, and how a display that another server
-listens on is told.
+How a desktop entry's Exec is read, how the catalog and the window definitions are read, when a
+wait gives up, and how a display that another server listens on is told.
 """
 
 import os
@@ -16,8 +16,67 @@ import unittest
 E2E = pathlib.Path(__file__).resolve().parents[1] / "e2e"
 sys.path.insert(0, str(E2E))
 
+import catalog  # noqa: E402
 import desktop  # noqa: E402
 import desktopentry  # noqa: E402
+
+
+def catalog_source(entries):
+    return "const Entry kEntries[] = {\n" + entries + "\n};\n// clang-format on\n"
+
+
+class CatalogReader(unittest.TestCase):
+    ROW = 'exhibit("auto\\\\x\\\\1.jpg", "Модель: X", "Год выпуска: 1900", "Тип кузова: КУПЕ")'
+    EXHIBIT = catalog.Exhibit("auto\\x\\1.jpg", "Модель: X", "Год выпуска: 1900", "Тип кузова: КУПЕ")
+
+    # (what, the table's entries, the entries read)
+    CASES = [
+        ("exhibits and cleared rows, a comment line passed over",
+         f'{{Brand::X, "TFormX", "Button1", A,\n// a note\n {{{ROW}, {ROW}, cleared, cleared}}}}',
+         [catalog.Entry("TFormX", "Button1", "A", [EXHIBIT, EXHIBIT, None, None])]),
+        ("escapes: a Cyrillic letter spelled out, a quotation mark",
+         '{Brand::X, "TFormX", "b", B, {exhibit("p", "6\\u0421 \\"Z\\"", "y", "t"), cleared,'
+         ' cleared, cleared}}',
+         [catalog.Entry("TFormX", "b", "B", [catalog.Exhibit("p", '6\u0421 "Z"', "y", "t"), None,
+                                             None, None])]),
+    ]
+    # (what, the table's entries)
+    MALFORMED = [
+        ("three rows", f'{{Brand::X, "W", "B", A, {{{ROW}, {ROW}, cleared}}}}'),
+        ("an exhibit of three lines", '{Brand::X, "W", "B", A, {exhibit("p", "m", "y"), cleared,'
+                                      ' cleared, cleared}}'),
+        ("an escape C++ reads otherwise", '{Brand::X, "W", "B\\x41", A, {cleared, cleared,'
+                                          ' cleared, cleared}}'),
+        ("no fill order", f'{{Brand::X, "W", "B", {{{ROW}, {ROW}, cleared, cleared}}}}'),
+    ]
+
+    def test_entries(self):
+        for what, entries, expected in self.CASES:
+            with self.subTest(what):
+                self.assertEqual(catalog.read_entries(catalog_source(entries)), expected)
+
+    def test_malformed_tables_are_refused(self):
+        for what, entries in self.MALFORMED + [("no table", None)]:
+            with self.subTest(what):
+                source = catalog_source(entries) if entries else "int x;"
+                with self.assertRaises(catalog.CatalogFormError):
+                    catalog.read_entries(source)
+
+    def test_each_entry_has_its_button_in_its_window_definition(self):
+        windows = catalog.window_controls()
+        for entry in catalog.entries():
+            with self.subTest(f"{entry.window} {entry.button}"):
+                self.assertEqual(windows[entry.window][entry.button].kind, "CaptionButton")
+
+    def test_a_definition_s_controls(self):
+        definition = ('<ui version="4.0"><class>TFormX</class><widget class="QWidget" name="TFormX">'
+                      '<widget class="CaptionButton" name="b"><property name="geometry"><rect><x>1'
+                      '</x><y>2</y><width>3</width><height>4</height></rect></property>'
+                      '<property name="text"><string notr="true">Разное </string></property>'
+                      '</widget></widget></ui>')
+        window_class, controls = catalog.read_controls(definition)
+        self.assertEqual(window_class, "TFormX")
+        self.assertEqual(controls["b"], catalog.Control("CaptionButton", "Разное ", (1, 2, 3, 4)))
 
 
 class ExecArguments(unittest.TestCase):
