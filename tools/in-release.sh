@@ -10,7 +10,7 @@
 # under /var/tmp, with proc, sys and dev mounted into it; on every way out, an interruption
 # included, whatever still runs in it is ended, everything mounted in it is unmounted and the
 # folder is removed. The freshly made system is kept as a tarball under /var/cache/minbase and
-# reused for a day or two (--fresh makes a new one anyway). Runs as root (through sudo otherwise).
+# reused for up to two days (--fresh makes a new one anyway). Runs as root (through sudo otherwise).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 [ "$(id -u)" -eq 0 ] || exec sudo -- "$0" "$@"
@@ -113,7 +113,7 @@ trap 'interrupted 130' INT
 trap 'interrupted 143' TERM
 trap 'interrupted 129' HUP
 
-# The freshly made system, once a day or two, keyed by release, architecture and mirror.
+# The freshly made system, made again after two days, keyed by release, architecture and mirror.
 arch="$(dpkg --print-architecture)"
 cache=/var/cache/minbase
 key="$release-$arch-$(printf '%s' "$mirror" | md5sum | cut -c1-8)"
