@@ -3,6 +3,7 @@
 #include "jpegfixtures.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
+#include "support/exhibitiontable.h"
 #include "support/failurebox.h"
 #include "support/testmain.h"
 #include "support/utf8.h"
@@ -110,12 +111,9 @@ CategoryWindow categoryWindow(const ExhibitionWindows& windows, const QString& c
 // The main window's button that opens each category window.
 QPushButton* openerOf(const QString& className)
 {
-    static const QHash<QString, QString> openers{{"TFormGER", "AGER"},
-                                                 {"TFormITUK", "AIT"},
-                                                 {"TFormFRA", "AFR"},
-                                                 {"TFormUSA", "AUSA"},
-                                                 {"TFormUSSA", "AUSSA"}};
-    return FormMAIN->findChild<QPushButton*>(openers.value(className));
+    const QByteArray name = className.toUtf8();
+    const auto* window = exhibitiontable::window(std::string_view(name.data(), name.size()));
+    return window ? FormMAIN->findChild<QPushButton*>(text(window->openedBy)) : nullptr;
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -2,7 +2,9 @@
 #include "failures/failurereport.h"
 #include "pictures/picturebox.h"
 #include "project1/exhibition.h"
+#include "support/exhibitiontable.h"
 #include "support/testmain.h"
+#include "support/utf8.h"
 #include "support/windowinspection.h"
 #include "unit1/unit1.h"
 #include "unit2/unit2.h"
@@ -112,18 +114,17 @@ void WindowsTest::createdOnceInOrderAndHidden()
         QVERIFY(window->isWindow());
         QVERIFY(!window->isVisible());
     }
-    QCOMPARE(classes, (QStringList{"TFormMAIN", "TFormGER", "TFormITUK", "TFormFRA", "TFormUSA",
-                                   "TFormUSSA", "TFormMOTO"}));
+    QStringList expected;
+    for (const exhibitiontable::Window& window : exhibitiontable::windows())
+        expected << text(window.windowClass);
+    QCOMPARE(classes, expected);
     const QList<QWidget*> instances{FormMAIN, FormGER,  FormITUK, FormFRA,
                                     FormUSA,  FormUSSA, FormMOTO};
     QCOMPARE(QList<QWidget*>(windows_->windows().begin(), windows_->windows().end()), instances);
 
-    const QStringList captions{
-        "Вирделон",           "Автомобили Германии", "Автомобили Италии и Великобритании",
-        "Автомобили Франции", "Автомобили США",      "Автомобили СССР",
-        "Мотоциклы"};
-    for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(instances[i]->windowTitle(), captions[i]);
+    for (QWidget* window : windows_->windows())
+        QCOMPARE(window->windowTitle(),
+                 text(exhibitiontable::window(window->metaObject()->className())->caption));
 
     windowframe::showAsLeft(FormMAIN);
     QCOMPARE(visibleWindows(*windows_), QStringList{"TFormMAIN"});
@@ -233,16 +234,14 @@ void WindowsTest::picturesAreNamedForScreenReaders_data()
     QTest::newRow("main motorcycle") << "TFormMAIN"
                                      << "Image2"
                                      << "Военный мотоцикл";
-    const char* const intros[][2] = {{"TFormGER", "Старинный немецкий родстер"},
-                                     {"TFormITUK", "Старинный итальянский спайдер"},
-                                     {"TFormFRA", "Старинный французский кабриолет"},
-                                     {"TFormUSA", "Старинный американский седан"},
-                                     {"TFormUSSA", "Старинный советский лимузин"}};
-    for (const auto& [window, name] : intros) {
-        QTest::addRow("%s intro", window) << window << "Image5" << QString::fromUtf8(name);
+    for (const exhibitiontable::Window& window : exhibitiontable::windows()) {
+        if (window.introName.empty())
+            continue;
+        const QString form = text(window.windowClass);
+        QTest::addRow("%s intro", qPrintable(form)) << form << "Image5" << text(window.introName);
         // Row photographs are named by the brand chosen; before that they show nothing.
         for (const char* row : {"Image1", "Image2", "Image3", "Image4"})
-            QTest::addRow("%s %s", window, row) << window << row << QString();
+            QTest::addRow("%s %s", qPrintable(form), row) << form << row << QString();
     }
     // By model, exactly as the rows beside them write it: "М-72" and "ИМЗ М-52С" are Cyrillic.
     QTest::newRow("motorcycle A") << "TFormMOTO"
@@ -280,16 +279,9 @@ void WindowsTest::windowsAreFramesToScreenReaders_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
 
-    const std::pair<const char*, const char*> windows[] = {
-        {"TFormMAIN", "Вирделон"},
-        {"TFormGER", "Автомобили Германии"},
-        {"TFormITUK", "Автомобили Италии и Великобритании"},
-        {"TFormFRA", "Автомобили Франции"},
-        {"TFormUSA", "Автомобили США"},
-        {"TFormUSSA", "Автомобили СССР"},
-        {"TFormMOTO", "Мотоциклы"}};
-    for (const auto& [window, caption] : windows)
-        QTest::newRow(window) << QString::fromLatin1(window) << QString::fromUtf8(caption);
+    for (const exhibitiontable::Window& window : exhibitiontable::windows())
+        QTest::newRow(qPrintable(text(window.windowClass)))
+            << text(window.windowClass) << text(window.caption);
 }
 
 void WindowsTest::windowsAreFramesToScreenReaders()
@@ -341,18 +333,10 @@ void WindowsTest::navigation_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("ГЕРМАНИЯ") << "AGER"
-                              << "TFormGER";
-    QTest::newRow("ИТАЛИЯ и ВЕЛИКОБРИТАНИЯ") << "AIT"
-                                             << "TFormITUK";
-    QTest::newRow("ФРАНЦИЯ") << "AFR"
-                             << "TFormFRA";
-    QTest::newRow("США") << "AUSA"
-                         << "TFormUSA";
-    QTest::newRow("СССР") << "AUSSA"
-                          << "TFormUSSA";
-    QTest::newRow("МОТОЦИКЛЫ") << "MOTO"
-                               << "TFormMOTO";
+    for (const exhibitiontable::Window& window : exhibitiontable::windows())
+        if (!window.openedBy.empty())
+            QTest::newRow(window.openedBy.data())
+                << text(window.openedBy) << text(window.windowClass);
 }
 
 void WindowsTest::navigation()

@@ -14,6 +14,16 @@ constexpr catalog::Exhibit row(std::string_view photograph, std::string_view mod
     return {photograph, model, year, bodyType};
 }
 
+const Window kWindows[] = {
+    {"TFormMAIN", "Вирделон", "", ""},
+    {"TFormGER", "Автомобили Германии", "AGER", "Старинный немецкий родстер"},
+    {"TFormITUK", "Автомобили Италии и Великобритании", "AIT", "Старинный итальянский спайдер"},
+    {"TFormFRA", "Автомобили Франции", "AFR", "Старинный французский кабриолет"},
+    {"TFormUSA", "Автомобили США", "AUSA", "Старинный американский седан"},
+    {"TFormUSSA", "Автомобили СССР", "AUSSA", "Старинный советский лимузин"},
+    {"TFormMOTO", "Мотоциклы", "MOTO", ""},
+};
+
 // Lookalike letters as the exhibition writes them: "6С", "8С" and the final "В" of two Alfa Romeo
 // lines, "ВЕ" of ЗИЛ-117ВЕ, "М20" and "М21" are Cyrillic; "6C 2300B" is Latin.
 // clang-format off: one exhibit a line reads as the table it is
@@ -172,6 +182,18 @@ const BrandButton kBrandButtons[] = {
 // clang-format on
 
 } // namespace
+
+std::span<const Window> windows()
+{
+    return kWindows;
+}
+
+const Window* window(std::string_view windowClass)
+{
+    const auto* found = std::find_if(std::begin(kWindows), std::end(kWindows),
+                                     [&](const auto& w) { return w.windowClass == windowClass; });
+    return found == std::end(kWindows) ? nullptr : found;
+}
 
 std::span<const BrandButton> brandButtons()
 {
