@@ -23,6 +23,25 @@ struct CategoryView {
     QWidget* categoryTitle;
 };
 
+// Where a category window's second and third rows are: Image3 above Image2 in most windows.
+enum class MiddleRows { image3First, image2First };
+
+// The view of a category window whose controls have their definitions' names: rows of Image1 to
+// Image4 with Label2 to Label13 beside them, the intro picture Image5 and the title Label15.
+template <typename Window>
+CategoryView categoryViewOf(Window& window, MiddleRows middle = MiddleRows::image3First)
+{
+    const bool image3First = middle == MiddleRows::image3First;
+    return {{{{window.Image1, {window.Label2, window.Label3, window.Label4}},
+              {image3First ? window.Image3 : window.Image2,
+               {window.Label5, window.Label6, window.Label7}},
+              {image3First ? window.Image2 : window.Image3,
+               {window.Label8, window.Label9, window.Label10}},
+              {window.Image4, {window.Label11, window.Label12, window.Label13}}}},
+            window.Image5,
+            window.Label15};
+}
+
 // Fills the rows from the entry in its fill order, then hides the intro picture and the category
 // title, and has a screen reader say the models the rows now show, top row first (nothing on
 // screen changes for that, and the keyboard focus stays). A failing picture step stops the

@@ -19,12 +19,7 @@ TFormITUK::TFormITUK(QWidget* parent) : QWidget(parent)
 
 CategoryView TFormITUK::categoryView()
 {
-    return {{{{Image1, {Label2, Label3, Label4}},
-              {Image2, {Label5, Label6, Label7}},
-              {Image3, {Label8, Label9, Label10}},
-              {Image4, {Label11, Label12, Label13}}}},
-            Image5,
-            Label15};
+    return categoryViewOf(*this, MiddleRows::image2First);
 }
 
 void TFormITUK::Button1Click()

@@ -17,12 +17,7 @@ TFormUSSA::TFormUSSA(QWidget* parent) : QWidget(parent)
 
 CategoryView TFormUSSA::categoryView()
 {
-    return {{{{Image1, {Label2, Label3, Label4}},
-              {Image3, {Label5, Label6, Label7}},
-              {Image2, {Label8, Label9, Label10}},
-              {Image4, {Label11, Label12, Label13}}}},
-            Image5,
-            Label15};
+    return categoryViewOf(*this);
 }
 
 void TFormUSSA::ZILClick()
