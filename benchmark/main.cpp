@@ -454,7 +454,7 @@ Row timeRow(std::string what, const harness::Medians& m, std::string floorName)
 // ---- the comparisons ---------------------------------------------------------------------------
 
 constexpr int kRepetitions = 15;         // for the comparisons of a few milliseconds
-constexpr int kStartupRepetitions = 41;  // the seven windows: the row other work disturbs most
+constexpr int kStartupRepetitions = 41;  // all the windows: the row other work disturbs most
 constexpr int kSelectionRepetitions = 9; // a selection of four 12-megapixel photographs
 constexpr int kPaintBatch = 20;          // one repaint is short: a batch is timed and divided
 

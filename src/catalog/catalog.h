@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-// The fixed content of the five category windows: what each brand button shows in the four
+// The fixed content of the category windows: what each brand button shows in the four
 // exhibit rows. Texts are UTF-8 and stored whole, exactly as they are displayed.
 namespace catalog {
 
@@ -51,7 +51,7 @@ struct Entry {
 // "Модель: BMW-326").
 std::string_view model(const Exhibit& exhibit);
 
-// All fifteen entries, window by window, buttons left to right.
+// All the entries, window by window, buttons left to right.
 std::span<const Entry> entries();
 
 const Entry& entry(Brand brand);

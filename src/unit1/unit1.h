@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-// The main window: the heading, the car and motorcycle pictures and the six buttons that lead
+// The main window: the heading, the car and motorcycle pictures and the buttons that lead
 // to the other windows.
 class TFormMAIN : public QWidget, public Ui::TFormMAIN {
     Q_OBJECT
