@@ -8,6 +8,10 @@
 namespace sessionbus {
 namespace {
 
+// Where no bus is at hand: a path that exists everywhere and never listens, so that libdbus's
+// connection to it is refused at once.
+constexpr char kNoBus[] = "unix:path=/dev/null";
+
 // libdbus's own rule for the session's bus in the runtime folder: the entry itself (a symbolic
 // link is not followed) is a socket owned by the user. Another user's socket there is no bus to
 // talk to: whoever listens on it would hear what the program tells screen readers.
