@@ -20,6 +20,7 @@
 #include "windowframe/windowframe.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,6 +263,60 @@ ExhibitionBlueprint describe(const ExhibitionWindows& exhibition)
     return blueprint;
 }
 
+// The blueprint written to a file, for a child process to build the floor again without
+// building the program's windows first.
+void save(const ExhibitionBlueprint& blueprint, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail("cannot write " + path.toStdString());
+    QDataStream out(&file);
+    out << qint64(blueprint.windows.size());
+    for (const WindowBlueprint& w : blueprint.windows) {
+        out << w.title << w.geometry << qint64(w.children.size());
+        for (const ChildBlueprint& c : w.children) {
+            out << qint32(c.kind) << c.text << c.geometry << bool(c.font);
+            if (c.font)
+                out << *c.font;
+        }
+    }
+    out << blueprint.embeddedPictures;
+}
+
+ExhibitionBlueprint load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail("cannot read " + path.toStdString());
+    QDataStream in(&file);
+    ExhibitionBlueprint blueprint;
+    qint64 windows = 0;
+    in >> windows;
+    for (qint64 i = 0; i < windows && in.status() == QDataStream::Ok; ++i) {
+        WindowBlueprint w;
+        qint64 children = 0;
+        in >> w.title >> w.geometry >> children;
+        for (qint64 j = 0; j < children && in.status() == QDataStream::Ok; ++j) {
+            qint32 kind = 0;
+            bool hasFont = false;
+            ChildBlueprint c{ChildBlueprint::Plain, QString(), QRect(), std::nullopt};
+            in >> kind >> c.text >> c.geometry >> hasFont;
+            c.kind = ChildBlueprint::Kind(kind);
+            if (hasFont) {
+                QFont font;
+                in >> font;
+                c.font = font;
+            }
+            w.children.push_back(std::move(c));
+        }
+        blueprint.windows.push_back(std::move(w));
+    }
+    in >> blueprint.embeddedPictures;
+    if (in.status() != QDataStream::Ok)
+        fail("a blueprint that cannot be read back: " + path.toStdString());
+    return blueprint;
+}
+
 std::vector<std::unique_ptr<QWidget>> bareWindows(const ExhibitionBlueprint& blueprint)
 {
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -319,14 +374,32 @@ int childMemoryOurs(int argc, char** argv)
     return 0;
 }
 
-// The resident size of a bare Qt Widgets program showing one empty window of the given size.
-int childMemoryBare(int argc, char** argv, QSize size)
+QStringList distinct(QStringList pictures)
+{
+    pictures.removeDuplicates();
+    return pictures;
+}
+
+// The program's own icon of six sizes, which it takes as the application's icon at start-up.
+const QString kApplicationIcon = QStringLiteral(":/icons/mainicon.ico");
+
+// The resident size of the start-up floor's work in a process of its own: the bare windows of the
+// blueprint at `path`, the window icon and the application's icon, and the embedded pictures
+// decoded by plain libjpeg-turbo and kept, one decode for a picture two windows show, with the
+// first window, the main one, on screen.
+int childMemoryFloor(int argc, char** argv, const QString& path)
 {
     QApplication application(argc, argv);
-    QWidget window;
-    window.resize(size);
-    window.show();
-    settle(&window);
+    application.setWindowIcon(QIcon(kApplicationIcon));
+    const ExhibitionBlueprint blueprint = load(path);
+    auto windows = bareWindows(blueprint);
+    std::vector<plain::Pixels> pictures;
+    for (const QString& picture : distinct(blueprint.embeddedPictures)) {
+        const QByteArray bytes = readWithQt(picture);
+        pictures.push_back(plain::decode(bytes.constData(), std::size_t(bytes.size())));
+    }
+    windows.front()->show();
+    settle(windows.front().get());
     printResidentSize();
     return 0;
 }
@@ -370,8 +443,8 @@ int childMain(int argc, char** argv)
     const std::string mode = argv[2];
     if (mode == "memory-ours")
         return childMemoryOurs(argc, argv);
-    if (mode == "memory-bare" && argc > 4)
-        return childMemoryBare(argc, argv, QSize(std::atoi(argv[3]), std::atoi(argv[4])));
+    if (mode == "memory-floor" && argc > 3)
+        return childMemoryFloor(argc, argv, QString::fromLocal8Bit(argv[3]));
     if (mode == "growth-ours" && argc > 3)
         return childGrowthOurs(argc, argv, QString::fromLocal8Bit(argv[3]));
     if (mode == "growth-floor" && argc > 3)
@@ -741,46 +814,46 @@ void measureGrowth(Report& report, const QTemporaryDir& root)
     }
 }
 
-// Resident memory after start-up, each figure the median of three child processes.
-void measureMemory(Report& report, const ExhibitionBlueprint& startup, QSize mainWindowSize)
+// Resident memory after start-up, each figure the median of three child processes: the program,
+// and the start-up floor's work with the main window's bare copy on screen.
+void measureMemory(Report& report, const ExhibitionBlueprint& startup, const QTemporaryDir& root)
 {
+    if (QGuiApplication::windowIcon().availableSizes() != QIcon(kApplicationIcon).availableSizes())
+        fail("the application's icon is not the one the floor sets");
+    const QString blueprintPath = root.filePath(QStringLiteral("startup.blueprint"));
+    save(startup, blueprintPath);
     std::int64_t pictureBytes = 0;
-    for (const QString& path : startup.embeddedPictures) {
+    for (const QString& path : distinct(startup.embeddedPictures)) {
         const QByteArray bytes = readWithQt(path);
         int width = 0, height = 0;
         plain::dimensions(bytes.constData(), std::size_t(bytes.size()), &width, &height);
         pictureBytes += std::int64_t(width) * height * 4;
     }
     // VmRSS, RssAnon and RssFile of each child; the median of three of each kind.
-    std::array<std::vector<double>, 3> ours, bare;
+    std::array<std::vector<double>, 3> ours, floor;
     for (int i = 0; i < 3; ++i) {
         const auto o = childNumbers({"--child", "memory-ours"});
-        const auto b =
-            childNumbers({"--child", "memory-bare", QString::number(mainWindowSize.width()),
-                          QString::number(mainWindowSize.height())});
-        if (o.size() != 3 || b.size() != 3)
+        const auto f = childNumbers({"--child", "memory-floor", blueprintPath});
+        if (o.size() != 3 || f.size() != 3)
             fail("a memory child reported nonsense");
         for (std::size_t k = 0; k < 3; ++k) {
             ours[k].push_back(double(o[k]));
-            bare[k].push_back(double(b[k]));
+            floor[k].push_back(double(f[k]));
         }
     }
-    const double oursMemory = harness::median(ours[0]), bareMemory = harness::median(bare[0]);
-    const double floorMemory = bareMemory + double(pictureBytes);
-    report.rows.push_back({"memory after start-up (VmRSS)", megabytes(oursMemory),
-                           megabytes(floorMemory), oursMemory / floorMemory,
-                           "bare Qt Widgets (" + megabytes(bareMemory) + ") + " +
-                               std::to_string(startup.embeddedPictures.size()) +
-                               " decoded pictures (" + megabytes(double(pictureBytes)) + ")"});
-    const double oursAnon = harness::median(ours[1]);
-    const double floorAnon = harness::median(bare[1]) + double(pictureBytes);
-    report.rows.push_back({"  of it anonymous (RssAnon)", megabytes(oursAnon), megabytes(floorAnon),
-                           oursAnon / floorAnon, "the bare program's + the decoded pictures"});
-    const double oursFile = harness::median(ours[2]), bareFile = harness::median(bare[2]);
-    report.rows.push_back({"  of it file-backed (RssFile)", megabytes(oursFile),
-                           megabytes(bareFile), oursFile / bareFile,
-                           "the bare program's: code and data of the libraries"});
-    report.memory = oursMemory / floorMemory;
+    const auto row = [&](std::string what, std::size_t k, std::string floorName) {
+        const double o = harness::median(ours[k]), f = harness::median(floor[k]);
+        report.rows.push_back(
+            {std::move(what), megabytes(o), megabytes(f), o / f, std::move(floorName)});
+        return o / f;
+    };
+    report.memory =
+        row("memory after start-up (VmRSS)", 0,
+            "the start-up floor's windows, both icons, " +
+                std::to_string(distinct(startup.embeddedPictures).size()) + " plain decodes kept");
+    row("  of it anonymous (RssAnon)", 1,
+        "the same; of it the decoded pictures " + megabytes(double(pictureBytes)));
+    row("  of it file-backed (RssFile)", 2, "the same: code and data of the libraries, fonts");
 }
 
 void print(const Report& report, double seconds)
@@ -825,7 +898,7 @@ void print(const Report& report, double seconds)
     std::printf("paint: %.2fx 4 bare QPainter::drawImage calls\n", report.paint);
     std::printf("start-up: %.2fx bare QWidgets, fonts, icon + plain libjpeg-turbo\n",
                 report.startup);
-    std::printf("memory: %.2fx bare Qt Widgets + decoded pictures\n", report.memory);
+    std::printf("memory: %.2fx the start-up floor's widgets, icons and decodes\n", report.memory);
     std::printf("crafted: %.2fx a standard progressive photograph of the frame\n",
                 report.craftedRatio);
 }
@@ -864,11 +937,10 @@ int main(int argc, char** argv)
         box->installEventFilter(&counter);
     measureSelectionAndPaint(report, root, counter);
     measureGrowth(report, root);
-    const QSize mainWindowSize = FormMAIN->size();
     exhibition.reset();
 
     progress("measuring memory after start-up");
-    measureMemory(report, startup, mainWindowSize);
+    measureMemory(report, startup, root);
 
     print(report, secondsSince(started));
     return 0;

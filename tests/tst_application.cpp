@@ -3,9 +3,17 @@
 #include "support/probefacts.h"
 #include "support/testmain.h"
 
+#include <QDBusConnection>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -118,57 +126,164 @@ void ApplicationTest::toolkitOptionsChangeNothing()
 }
 
 // What is at <runtime folder>/bus, where libdbus looks for the session's bus.
-enum class AtBus { Nothing, Socket, File };
+enum class AtBus { Nothing, Socket, File, LinkToSocket, OtherUsersSocket };
+// Where the address the program sets leads libdbus.
+enum class Reaches { GivenBus, RuntimeBus, Nowhere };
 Q_DECLARE_METATYPE(AtBus)
+Q_DECLARE_METATYPE(Reaches)
+
+namespace {
+
+// A socket that listens at a path and is never answered.
+class Listener {
+public:
+    explicit Listener(const QByteArray& path)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un name{};
+        name.sun_family = AF_UNIX;
+        if (fd_ < 0 || size_t(path.size()) >= sizeof name.sun_path)
+            return;
+        qstrcpy(name.sun_path, path.constData());
+        listening_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&name), sizeof name) == 0 &&
+                     ::listen(fd_, 4) == 0;
+    }
+    ~Listener()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+    bool listening() const { return listening_; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// Which of `listeners` libdbus connects to when it is given `address` as a bus's. Each
+// connection is accepted and closed at once, so that libdbus gives up without waiting for the
+// bus to greet it.
+QList<int> listenersReached(const QByteArray& address, const QList<const Listener*>& listeners)
+{
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC) != 0)
+        return {-1};
+    QList<int> reached;
+    std::thread acceptor([&] {
+        for (;;) {
+            std::vector<pollfd> watched{{wake[0], POLLIN, 0}};
+            for (const Listener* listener : listeners)
+                watched.push_back({listener->fd(), POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0 || watched[0].revents)
+                return;
+            for (qsizetype i = 0; i < listeners.size(); ++i) {
+                if (!watched[size_t(i) + 1].revents)
+                    continue;
+                const int connection =
+                    ::accept4(listeners[i]->fd(), nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0)
+                    ::close(connection);
+                reached << int(i);
+            }
+        }
+    });
+    const QString name = QStringLiteral("probe of ") + QString::fromUtf8(address);
+    const QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromUtf8(address), name);
+    const bool connected = connection.isConnected();
+    QDBusConnection::disconnectFromBus(name);
+    const char stop = 0;
+    [[maybe_unused]] const auto written = ::write(wake[1], &stop, 1);
+    acceptor.join();
+    ::close(wake[0]);
+    ::close(wake[1]);
+    if (connected) // nothing here speaks D-Bus
+        reached << -1;
+    return reached;
+}
+
+} // namespace
 
 void ApplicationTest::sessionBusAddress_data()
 {
-    QTest::addColumn<QByteArray>("address");
-    QTest::addColumn<bool>("runtimeDirSet");
+    QTest::addColumn<bool>("addressGiven");
+    QTest::addColumn<QByteArray>("runtimeFolder"); // empty: XDG_RUNTIME_DIR unset
     QTest::addColumn<AtBus>("atBus");
-    QTest::addColumn<QByteArray>("expected"); // empty: the address as it was
+    QTest::addColumn<Reaches>("reaches");
 
-    const QByteArray given("unix:path=/run/user/1000/bus");
-    const QByteArray disabled("disabled:");
-    QTest::newRow("an address") << given << true << AtBus::Nothing << given;
-    QTest::newRow("an address and the session's bus") << given << true << AtBus::Socket << given;
+    const QByteArray folder("run");
+    QTest::newRow("an address") << true << folder << AtBus::Nothing << Reaches::GivenBus;
+    QTest::newRow("an address and the session's bus")
+        << true << folder << AtBus::Socket << Reaches::GivenBus;
     QTest::newRow("the session's bus in the runtime folder")
-        << QByteArray() << true << AtBus::Socket << QByteArray();
+        << false << folder << AtBus::Socket << Reaches::RuntimeBus;
+    QTest::newRow("the session's bus in a folder whose name an address escapes")
+        << false << QByteArray("run ,;=%\xd0\xb9") << AtBus::Socket << Reaches::RuntimeBus;
     QTest::newRow("no bus in the runtime folder")
-        << QByteArray() << true << AtBus::Nothing << disabled;
+        << false << folder << AtBus::Nothing << Reaches::Nowhere;
     QTest::newRow("a file named bus, not a socket")
-        << QByteArray() << true << AtBus::File << disabled;
-    QTest::newRow("no runtime folder") << QByteArray() << false << AtBus::Nothing << disabled;
+        << false << folder << AtBus::File << Reaches::Nowhere;
+    QTest::newRow("a symbolic link to a socket of the user's")
+        << false << folder << AtBus::LinkToSocket << Reaches::Nowhere;
+    QTest::newRow("a socket of another user")
+        << false << folder << AtBus::OtherUsersSocket << Reaches::Nowhere;
+    QTest::newRow("no runtime folder")
+        << false << QByteArray() << AtBus::Nothing << Reaches::Nowhere;
 }
 
 void ApplicationTest::sessionBusAddress()
 {
-    QFETCH(QByteArray, address);
-    QFETCH(bool, runtimeDirSet);
+    QFETCH(bool, addressGiven);
+    QFETCH(QByteArray, runtimeFolder);
     QFETCH(AtBus, atBus);
-    QFETCH(QByteArray, expected);
+    QFETCH(Reaches, reaches);
 
-    QTemporaryDir runtime;
-    QVERIFY(runtime.isValid());
-    const QByteArray busPath = QFile::encodeName(runtime.filePath(QStringLiteral("bus")));
-    int listener = -1;
-    if (atBus == AtBus::Socket) {
-        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        QVERIFY(listener >= 0);
-        sockaddr_un name{};
-        name.sun_family = AF_UNIX;
-        QVERIFY(size_t(busPath.size()) < sizeof name.sun_path);
-        qstrcpy(name.sun_path, busPath.constData());
-        QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr*>(&name), sizeof name), 0);
+    if (atBus == AtBus::OtherUsersSocket && ::geteuid() != 0)
+        QSKIP("only root can give a socket to another user");
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QByteArray basePath = QFile::encodeName(base.path());
+    const QByteArray runtimeDir =
+        basePath + '/' + (runtimeFolder.isEmpty() ? "run" : runtimeFolder);
+    QVERIFY(QDir().mkdir(QFile::decodeName(runtimeDir)));
+    const QByteArray busPath = runtimeDir + "/bus";
+
+    const Listener given(basePath + "/given");
+    QVERIFY(given.listening());
+    std::optional<Listener> atRuntime;
+    if (atBus == AtBus::Socket || atBus == AtBus::OtherUsersSocket) {
+        atRuntime.emplace(busPath);
+    } else if (atBus == AtBus::LinkToSocket) {
+        atRuntime.emplace(basePath + "/linked");
+        QCOMPARE(::symlink((basePath + "/linked").constData(), busPath.constData()), 0);
     } else if (atBus == AtBus::File) {
-        QFile file(runtime.filePath(QStringLiteral("bus")));
+        QFile file(QFile::decodeName(busPath));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const QByteArray runtimeDir = runtimeDirSet ? QFile::encodeName(runtime.path()) : QByteArray();
-    const QByteArray result = sessionbus::addressWithoutAutolaunch(address, runtimeDir);
-    if (listener >= 0)
-        ::close(listener);
-    QCOMPARE(result, expected.isEmpty() ? address : expected);
+    QVERIFY(!atRuntime || atRuntime->listening());
+    if (atBus == AtBus::OtherUsersSocket) {
+        const uid_t nobody = 65534;
+        QCOMPARE(::lchown(busPath.constData(), nobody, nobody), 0);
+    }
+
+    const QByteArray address = addressGiven ? "unix:path=" + basePath + "/given" : QByteArray();
+    const QByteArray result = sessionbus::addressWithoutAutolaunch(
+        address, runtimeFolder.isEmpty() ? QByteArray() : runtimeDir);
+    // libdbus autolaunches only where the variable is unset or empty.
+    QVERIFY2(!result.isEmpty(), "no address: libdbus would start a bus of its own");
+
+    QList<const Listener*> listeners{&given};
+    if (atRuntime)
+        listeners << &*atRuntime;
+    QList<int> expected;
+    if (reaches == Reaches::GivenBus)
+        expected << 0;
+    else if (reaches == Reaches::RuntimeBus)
+        expected << 1;
+    QCOMPARE(listenersReached(result, listeners), expected);
 }
 
 EXHIBITION_TEST_MAIN(ApplicationTest)

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import zlib
 
 # Without these nothing can run; the suite is skipped rather than failed when one is missing.
@@ -385,6 +386,7 @@ class Desktop:
         self._private_dirs = []
         self._home = None
         self.session_bus_address = None
+        self.session_bus_runtime_dir = None
 
     # ---- start and end ------------------------------------------------------------------
 
@@ -452,12 +454,20 @@ class Desktop:
         poll(managing, WINDOW_MANAGER_TIMEOUT, what=f"{self.window_manager} to manage the screen")
 
     def _start_session_bus(self):
-        """Starts a private D-Bus session bus once and returns its address."""
+        """Starts a private D-Bus session bus once and returns its address. It listens at `bus`
+        in a runtime folder of its own (session_bus_runtime_dir), where a session's bus listens
+        when the session gives no address; the folder's name is one an address must escape."""
         if self.session_bus_address is None:
+            # A socket's path must be short: not inside the artifacts folder.
+            self.session_bus_runtime_dir = tempfile.mkdtemp(prefix="bus ,;=")
+            self._private_dirs.append(self.session_bus_runtime_dir)
+            socket_path = os.path.join(self.session_bus_runtime_dir, "bus")
+            listen = "unix:path=" + urllib.parse.quote(socket_path, safe="/-_.")
             read_end, write_end = os.pipe()
             try:
                 bus = self._spawn("dbus-daemon", [
-                    "dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
+                    "dbus-daemon", "--session", "--nofork", f"--address={listen}",
+                    f"--print-address={write_end}",
                 ], env=self.tool_env(), pass_fds=(write_end,))
             finally:
                 os.close(write_end)

@@ -149,13 +149,13 @@ class AccessibilityTest(visit.VisitTestCase):
     def tearDownClass(cls):
         cls.desktop.__exit__(None, None, None)
 
-    def start(self, cwd):
+    def start(self, cwd, env=None):
         d = self.desktop
-        run, main = self.start_visit(d, cwd=cwd, env=self.env)
+        run, main = self.start_visit(d, cwd=cwd, env=env or self.env)
+        self.addCleanup(run.stop)  # also where it never reaches the bus: its window would stay
         with self.step("the program on the accessibility bus"):
             self.application = desktop.poll(lambda: self._application(run.pid),
                                             what=f"an accessible application with pid {run.pid}")
-        self.addCleanup(run.stop)
         return run, main
 
     def _application(self, pid):
@@ -201,6 +201,14 @@ class AccessibilityTest(visit.VisitTestCase):
     def focused(self, caption):
         return [c.name for c in _children(self.window(caption))
                 if c.getState().contains(pyatspi.STATE_FOCUSED)]
+
+    def test_a_session_bus_found_only_in_the_runtime_folder_serves(self):
+        # A session that gives no address and runs its bus at $XDG_RUNTIME_DIR/bus, as a desktop
+        # with a per-user bus does; the folder's name is one a bus address must escape.
+        d = self.desktop
+        env = dict(ALWAYS_ON, DBUS_SESSION_BUS_ADDRESS=None, XDG_RUNTIME_DIR=d.session_bus_runtime_dir)
+        self.start(d.make_dir("cwd"), env)
+        self.expect_frame(exhibits.MAIN)
 
     def test_every_window_shows_its_texts_buttons_and_images(self):
         d = self.desktop

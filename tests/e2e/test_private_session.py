@@ -4,6 +4,7 @@ started without a session bus as it may be."""
 
 import os
 import shutil
+import socket
 import tempfile
 import unittest
 import uuid
@@ -84,16 +85,56 @@ class PrivateSessionTest(visit.VisitTestCase):
         self.assertEqual(left, [], f"written into HOME ({home})")
 
     def test_started_without_a_session_bus_it_leaves_no_process_behind(self):
-        # Whatever the program starts inherits its environment, and so this mark.
-        mark = uuid.uuid4().hex
+        # What the runtime folder holds at `bus`, where a session's bus listens; none of it is a
+        # bus the program may use, so it must start none of its own either.
+        rows = ["nothing", "a symbolic link to a socket of the user's"]
+        if os.geteuid() == 0:
+            rows.append("a socket of another user")
         with desktop.Desktop() as d:
-            run, main = self.visit_bmw(d, env={"VIRDELON_E2E_RUN": mark, "DBUS_SESSION_BUS_ADDRESS": None})
-            d.close(main)
-            with self.step("the end of the run"):
-                self.assertEqual(run.wait(), 0, run.log())
-            self.assertEqual(_processes_carrying("VIRDELON_E2E_RUN", mark), [],
-                             "left running after the program ended")
+            for row in rows:
+                with self.subTest(at_bus=row):
+                    runtime = tempfile.mkdtemp(prefix="rt-")  # short: a socket's path is
+                    d.add_private_dir(runtime)
+                    listener = _listener_at_bus(runtime, row)
+                    # Whatever the program starts inherits its environment, and so this mark.
+                    mark = uuid.uuid4().hex
+                    run, main = self.visit_bmw(d, env={"VIRDELON_E2E_RUN": mark, "XDG_RUNTIME_DIR": runtime,
+                                                       "DBUS_SESSION_BUS_ADDRESS": None})
+                    d.close(main)
+                    with self.step("the end of the run"):
+                        self.assertEqual(run.wait(), 0, run.log())
+                    self.assertEqual(_processes_carrying("VIRDELON_E2E_RUN", mark), [],
+                                     "left running after the program ended")
+                    if listener:
+                        with listener:
+                            self.assertFalse(_was_connected(listener), "connected to a socket not its bus")
 
+
+def _listener_at_bus(runtime, row):
+    """Makes what the row names at runtime/bus; returns the listening socket, if any."""
+    if row == "nothing":
+        return None
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.setblocking(False)
+    bus = os.path.join(runtime, "bus")
+    if row == "a socket of another user":
+        listener.bind(bus)
+        nobody = 65534
+        os.lchown(bus, nobody, nobody)
+    else:
+        target = os.path.join(runtime, "elsewhere")
+        listener.bind(target)
+        os.symlink(target, bus)
+    listener.listen(4)
+    return listener
+
+
+def _was_connected(listener):
+    try:
+        listener.accept()[0].close()
+        return True
+    except BlockingIOError:
+        return False
 
 if __name__ == "__main__":
     unittest.main()
