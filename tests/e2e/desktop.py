@@ -729,6 +729,19 @@ class Desktop:
         (needs wmctrl)."""
         self._tool_output(["wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz"])
 
+    def change_states(self, window, action, *states):
+        """Asks the window manager to `add` or `remove` states of the window, by their names in
+        _NET_WM_STATE without the prefix, lower case ("maximized_vert"), as the frame's buttons
+        and edges do (needs wmctrl; two states at most)."""
+        self._tool_output(["wmctrl", "-i", "-r", hex(window), "-b", ",".join((action, *states))])
+
+    def states(self, window):
+        """The window's states as the window manager shows them (_NET_WM_STATE), by their names
+        without the prefix, lower case: {"maximized_vert", "hidden"}."""
+        out = self._tool_output(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
+        return {name.strip().removeprefix("_NET_WM_STATE_").lower()
+                for name in out.partition("=")[2].split(",") if name.strip()}
+
     def maximised(self, window):
         """Whether the window manager shows the window maximised."""
         states = self._tool_output(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False)
