@@ -149,6 +149,10 @@ void PlacementTest::windowsOpenOnTheirScreen()
         const QRect available = rect(facts.value(window + " screen"));
         QCOMPARE(available.size(), QSize(screen.width, screen.height) / screen.scale);
         QCOMPARE(rect(facts.value(window)), QRect(opensAt, QSize(500, 480)));
+        // Put there at once, with the frame the main window was given: never moved after it
+        // appears.
+        if (window == "germany")
+            QCOMPARE(rect(facts.value("germany as shown")), QRect(opensAt, QSize(500, 480)));
         const QRect frame = rect(facts.value(window + " frame"));
         QCOMPARE(frame.topLeft(), opensAt - QPoint(screen.frameWidth(), screen.frameWidth()));
         if (available.width() >= frame.width() && available.height() >= frame.height())
@@ -165,12 +169,17 @@ void PlacementTest::maximisedWindowsComeBackMaximised_data()
     // xfwm4 does), and whether it forgets the state while the window is hidden (as metacity does).
     QTest::addColumn<bool>("geometryFirst");
     QTest::addColumn<bool>("forgottenWhileHidden");
+    // Whether the state comes a moment after the geometry, once the program had the event loop.
+    QTest::addColumn<bool>("stateLater");
 
     QTest::newRow("Germany, moved, forgotten while hidden")
-        << false << QPoint(650, 250) << false << true;
-    QTest::newRow("Germany, moved, geometry first") << false << QPoint(650, 250) << true << false;
+        << false << QPoint(650, 250) << false << true << false;
+    QTest::newRow("Germany, moved, geometry first")
+        << false << QPoint(650, 250) << true << false << false;
+    QTest::newRow("Germany, moved, geometry first, the state a moment later")
+        << false << QPoint(650, 250) << true << false << true;
     QTest::newRow("main window, geometry first, forgotten while hidden")
-        << true << windowframe::clientOrigin << true << true;
+        << true << windowframe::clientOrigin << true << true << false;
 }
 
 // The window system's side is played through the window's own platform window, whose changes
@@ -181,6 +190,7 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     QFETCH(QPoint, leftAt);
     QFETCH(bool, geometryFirst);
     QFETCH(bool, forgottenWhileHidden);
+    QFETCH(bool, stateLater);
 
     ExhibitionWindows windows;
     windowframe::showAsLeft(FormMAIN);
@@ -201,6 +211,8 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     const QRect maximised = platform->screen()->availableGeometry();
     if (geometryFirst)
         platform->setGeometry(maximised);
+    if (stateLater)
+        QCoreApplication::processEvents();
     platform->setWindowStates(Qt::WindowMaximized);
     QTRY_VERIFY(window->isMaximized());
     QTRY_COMPARE(window->geometry(), maximised);
