@@ -268,6 +268,20 @@ void PlacementTest::memoryTakesWhatSettled_data()
     QTest::newRow("shown again, un-maximised a title bar short")
         << then({told(QRect(650, 289, 500, 441)), settle, told(left), settle}) << left
         << Qt::WindowStates() << QList<QRect>{left};
+    // The same after a maximise in one direction.
+    const QRect tall(650, 22, 500, 1002);
+    QTest::newRow("shown again maximised vertically, un-maximised a title bar short")
+        << std::vector<Step>{toldStretched(tall, Stretch::vertically),
+                             settle,
+                             hide(tall, {}, Stretch::vertically),
+                             show,
+                             toldStretched(tall, Stretch::vertically),
+                             settle,
+                             told(QRect(650, 289, 500, 441)),
+                             settle,
+                             told(left),
+                             settle}
+        << left << Qt::WindowStates() << QList<QRect>{left};
     // mutter 43 tells the normal state first, then moves the window to a place of its own.
     QTest::newRow("shown again, un-maximised in two steps elsewhere")
         << then({told(maximised), settle, told(elsewhere), settle, told(left), settle}) << left

@@ -113,9 +113,10 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
         }
         return std::nullopt;
     }
-    if (wide) {
+    if (wide || partly) {
+        // Maximised, or maximised one way: its geometry is not a normal one.
         state_ = wide;
-        partly_ = {};
+        partly_ = partly;
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
@@ -123,12 +124,6 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
         return std::nullopt;
     }
     state_ = Qt::WindowNoState;
-    if (partly) {
-        // Maximised one way: its geometry is not a normal one.
-        partly_ = partly;
-        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
-        return std::nullopt;
-    }
     partly_ = {};
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
     scale_ = told.scale;
@@ -169,8 +164,8 @@ void PlaceMemory::show(QRect normal)
     normal_ = normal;
     told_.reset();
     movedTo_.reset();
-    unmaximise_ =
-        state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
+    unmaximise_ = (state_ & wideStates) || partly_ ? Unmaximise::onceSeenMaximised
+                                                   : Unmaximise::asTheWindowManagerDoes;
     givenBack_ = 0;
 }
 

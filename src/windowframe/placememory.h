@@ -77,12 +77,13 @@ private:
         qreal scale;
         Stretched stretched;
     };
-    // After a window was shown maximised, some window managers un-maximise it to a size of their
-    // own: mutter 48 a title bar short, mutter 43 first to the maximised size in the normal state
-    // and then to a size of its own. Once the window has been seen maximised, an un-maximise to
-    // another size gets the normal geometry back, a few times at most, so that a window manager
-    // that will not have it is not fought for ever. An un-maximise that keeps the normal size
-    // (the visitor dragging the window off its maximised place) is where the visitor put it.
+    // After a window was shown maximised (fully or one way), some window managers un-maximise it
+    // to a size of their own: mutter 48 a title bar short (two, from a horizontal maximise),
+    // mutter 43 first to the maximised size in the normal state and then to a size of its own.
+    // Once the window has been seen maximised, an un-maximise to another size gets the normal
+    // geometry back, a few times at most, so that a window manager that will not have it is not
+    // fought for ever. An un-maximise that keeps the normal size (the visitor dragging the window
+    // off its maximised place) is where the visitor put it.
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
     static constexpr int givenBackAtMost = 3;
 

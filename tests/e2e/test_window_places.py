@@ -145,10 +145,15 @@ class WindowPlacesTest(visit.VisitTestCase):
         tiled = False
         wanted = set()
 
-        def settled_in(states):
-            # The window manager may pass through other geometries on the way.
-            desktop.poll(lambda: maximise_states() == states and d.client_geometry(germany) != MOVED,
-                         what=f"Germany in {sorted(states)}")
+        def settled_in(states, at_left=False):
+            # The window manager may pass through other geometries on the way; a tile to the left
+            # half has its frame at the left of the work area, a few pixels at most off it.
+            def there():
+                area = d.client_geometry(germany)
+                work_left = (d.work_area() or desktop.Geometry(0, 0, *d.screen[:2])).x
+                return (maximise_states() == states and area != MOVED
+                        and (not at_left or area.x - work_left <= 10))
+            desktop.poll(there, what=f"Germany in {sorted(states)}" + (" at the left" if at_left else ""))
             self.wait_still(d, germany)
             self.assertEqual(maximise_states(), states)
             return d.client_geometry(germany)
@@ -164,7 +169,7 @@ class WindowPlacesTest(visit.VisitTestCase):
             elif action == "key":
                 tiled = True
                 d.key(germany, arguments[0])
-                left = settled_in(left_in)
+                left = settled_in(left_in, at_left=True)
             elif action == "minimise":
                 d.minimise(germany)
                 desktop.poll(lambda: "hidden" in d.states(germany), what="Germany minimised")
