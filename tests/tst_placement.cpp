@@ -68,20 +68,29 @@ struct Step {
     QRect geometry;
     Qt::WindowStates state;
     qreal scale = 1;
+    // The directions the window system shows the window maximised in.
+    windowframe::Stretched stretched = {};
 };
+
+using windowframe::Stretch;
+using windowframe::Stretched;
+using windowframe::stretchedBothWays;
 
 Step told(QRect geometry, Qt::WindowStates state = Qt::WindowNoState, qreal scale = 1)
 {
     return {Step::told, geometry, state, scale};
 }
-Step hide(QRect geometry, Qt::WindowStates state = Qt::WindowNoState)
+// Told with the window system's maximise atoms, which the toolkit's state leaves out.
+Step toldStretched(QRect geometry, Stretched stretched, Qt::WindowStates state = {})
 {
-    return {Step::hide, geometry, state};
+    return {Step::told, geometry, state, 1, stretched};
+}
+Step hide(QRect geometry, Qt::WindowStates state = Qt::WindowNoState, Stretched stretched = {})
+{
+    return {Step::hide, geometry, state, 1, stretched};
 }
 const Step settle{Step::settle, {}, {}};
 const Step show{Step::show, {}, {}};
-// Shown again while the window system still takes the window for minimised.
-const Step showStillMinimised{Step::show, {}, Qt::WindowMinimized};
 
 constexpr Qt::WindowStates maximisedState = Qt::WindowMaximized;
 const QRect left(650, 250, 500, 480);
@@ -91,6 +100,7 @@ const QRect maximised(0, 24, 1280, 1000);
 
 Q_DECLARE_METATYPE(Screen)
 Q_DECLARE_METATYPE(std::vector<Step>)
+Q_DECLARE_METATYPE(windowframe::Stretched)
 
 class PlacementTest : public QObject {
     Q_OBJECT
@@ -101,6 +111,8 @@ private slots:
     void maximisedWindowsComeBackMaximised();
     void memoryTakesWhatSettled_data();
     void memoryTakesWhatSettled();
+    void stretchedWindowsComeBackStretched_data();
+    void stretchedWindowsComeBackStretched();
     void fittedToScreens_data();
     void fittedToScreens();
     void placeToShowAgain_data();
@@ -137,6 +149,10 @@ void PlacementTest::windowsOpenOnTheirScreen()
         const QRect available = rect(facts.value(window + " screen"));
         QCOMPARE(available.size(), QSize(screen.width, screen.height) / screen.scale);
         QCOMPARE(rect(facts.value(window)), QRect(opensAt, QSize(500, 480)));
+        // Put there at once, with the frame the main window was given: never moved after it
+        // appears.
+        if (window == "germany")
+            QCOMPARE(rect(facts.value("germany as shown")), QRect(opensAt, QSize(500, 480)));
         const QRect frame = rect(facts.value(window + " frame"));
         QCOMPARE(frame.topLeft(), opensAt - QPoint(screen.frameWidth(), screen.frameWidth()));
         if (available.width() >= frame.width() && available.height() >= frame.height())
@@ -153,12 +169,17 @@ void PlacementTest::maximisedWindowsComeBackMaximised_data()
     // xfwm4 does), and whether it forgets the state while the window is hidden (as metacity does).
     QTest::addColumn<bool>("geometryFirst");
     QTest::addColumn<bool>("forgottenWhileHidden");
+    // Whether the state comes a moment after the geometry, once the program had the event loop.
+    QTest::addColumn<bool>("stateLater");
 
     QTest::newRow("Germany, moved, forgotten while hidden")
-        << false << QPoint(650, 250) << false << true;
-    QTest::newRow("Germany, moved, geometry first") << false << QPoint(650, 250) << true << false;
+        << false << QPoint(650, 250) << false << true << false;
+    QTest::newRow("Germany, moved, geometry first")
+        << false << QPoint(650, 250) << true << false << false;
+    QTest::newRow("Germany, moved, geometry first, the state a moment later")
+        << false << QPoint(650, 250) << true << false << true;
     QTest::newRow("main window, geometry first, forgotten while hidden")
-        << true << windowframe::clientOrigin << true << true;
+        << true << windowframe::clientOrigin << true << true << false;
 }
 
 // The window system's side is played through the window's own platform window, whose changes
@@ -169,6 +190,7 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     QFETCH(QPoint, leftAt);
     QFETCH(bool, geometryFirst);
     QFETCH(bool, forgottenWhileHidden);
+    QFETCH(bool, stateLater);
 
     ExhibitionWindows windows;
     windowframe::showAsLeft(FormMAIN);
@@ -189,6 +211,8 @@ void PlacementTest::maximisedWindowsComeBackMaximised()
     const QRect maximised = platform->screen()->availableGeometry();
     if (geometryFirst)
         platform->setGeometry(maximised);
+    if (stateLater)
+        QCoreApplication::processEvents();
     platform->setWindowStates(Qt::WindowMaximized);
     QTRY_VERIFY(window->isMaximized());
     QTRY_COMPARE(window->geometry(), maximised);
@@ -244,6 +268,20 @@ void PlacementTest::memoryTakesWhatSettled_data()
     QTest::newRow("shown again, un-maximised a title bar short")
         << then({told(QRect(650, 289, 500, 441)), settle, told(left), settle}) << left
         << Qt::WindowStates() << QList<QRect>{left};
+    // The same after a maximise in one direction.
+    const QRect tall(650, 22, 500, 1002);
+    QTest::newRow("shown again maximised vertically, un-maximised a title bar short")
+        << std::vector<Step>{toldStretched(tall, Stretch::vertically),
+                             settle,
+                             hide(tall, {}, Stretch::vertically),
+                             show,
+                             toldStretched(tall, Stretch::vertically),
+                             settle,
+                             told(QRect(650, 289, 500, 441)),
+                             settle,
+                             told(left),
+                             settle}
+        << left << Qt::WindowStates() << QList<QRect>{left};
     // mutter 43 tells the normal state first, then moves the window to a place of its own.
     QTest::newRow("shown again, un-maximised in two steps elsewhere")
         << then({told(maximised), settle, told(elsewhere), settle, told(left), settle}) << left
@@ -252,31 +290,33 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << then({told(elsewhere), settle, told(elsewhere), settle, told(elsewhere), settle,
                  told(elsewhere), settle})
         << elsewhere << Qt::WindowStates() << QList<QRect>{left, left, left};
-    // Closed while minimised and opened again before the window manager let go of it.
+    // Closed while minimised and opened again before the window manager let go of it: the
+    // visitor's un-maximise stands, and so does every later state.
     const std::vector<Step> closedWhileMinimised{
         told(maximised, maximisedState),
         settle,
         told(maximised, maximisedState | Qt::WindowMinimized),
         settle,
         hide(maximised, maximisedState | Qt::WindowMinimized),
-        showStillMinimised};
+        show};
     auto closedWhileMinimisedThen = [&](std::vector<Step> more) {
         std::vector<Step> steps = closedWhileMinimised;
         steps.insert(steps.end(), more.begin(), more.end());
         return steps;
     };
-    QTest::newRow("shown again still taken for minimised, shown normal: maximised again")
-        << closedWhileMinimisedThen({told(left), settle}) << left << maximisedState
-        << QList<QRect>{left};
-    QTest::newRow("shown again still taken for minimised, its own state told first")
+    QTest::newRow("closed while minimised, shown maximised, un-maximised once")
+        << closedWhileMinimisedThen({told(maximised, maximisedState), settle, told(left), settle})
+        << left << Qt::WindowStates() << QList<QRect>{};
+    // mutter tells the maximised state before the maximised geometry.
+    QTest::newRow("closed while minimised, its own state told first, then left to the visitor")
         << closedWhileMinimisedThen({told(left, maximisedState), settle, told(left), settle,
                                      told(maximised, maximisedState), settle, told(elsewhere),
                                      settle})
-        << left << Qt::WindowStates() << QList<QRect>{left, left};
-    QTest::newRow("shown again still taken for minimised, a window manager that will not maximise")
-        << closedWhileMinimisedThen(
-               {told(left), settle, told(left), settle, told(left), settle, told(left), settle})
-        << left << Qt::WindowStates() << QList<QRect>{left, left, left};
+        << elsewhere << Qt::WindowStates() << QList<QRect>{};
+    // A visitor's drag off the maximised place keeps the normal size.
+    const QRect dragged(200, 40, 500, 480);
+    QTest::newRow("shown again maximised, dragged off by the visitor")
+        << then({told(dragged), settle}) << dragged << Qt::WindowStates() << QList<QRect>{};
     // xfwm4 and mutter 48 show a window they are asked to show maximised in the normal state for
     // a moment; mutter 48 then un-maximises it a title bar short.
     QTest::newRow("shown again maximised, normal for a moment, maximised, un-maximised short")
@@ -346,26 +386,125 @@ void PlacementTest::memoryTakesWhatSettled()
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::told:
-            memory.told(step.geometry, step.state, step.scale);
+            memory.told(step.geometry, step.state, step.scale, step.stretched);
             break;
         case Step::settle:
             if (const auto correction = memory.settle())
                 given.append(correction->geometry);
             break;
         case Step::hide:
-            memory.hide(step.geometry, step.state, step.scale);
+            memory.hide(step.geometry, step.state, step.scale, step.stretched);
             break;
         case Step::show:
-            memory.show(memory.normalGeometry(),
-                        step.state & Qt::WindowMinimized
-                            ? windowframe::PlaceMemory::ShownAgain::stillTakenForMinimised
-                            : windowframe::PlaceMemory::ShownAgain::asUsual);
+            memory.show(memory.normalGeometry());
             break;
         }
     }
     QCOMPARE(given, givenBack);
     QCOMPARE(memory.normalGeometry(), normal);
     QCOMPARE(memory.state(), state);
+}
+
+void PlacementTest::stretchedWindowsComeBackStretched_data()
+{
+    QTest::addColumn<std::vector<Step>>("steps"); // after the window was put at `left`
+    QTest::addColumn<Stretched>("shownIn");       // what it is shown again maximised in
+    QTest::addColumn<QRect>("normal");            // its normal geometry at the end
+
+    const Stretched vertically(Stretch::vertically);
+    const Stretched horizontally(Stretch::horizontally);
+    // openbox; mutter and metacity give a vertical tile the same atom alone.
+    const QRect tall(650, 22, 500, 1002);
+    const QRect tiledLeft(0, 24, 640, 1000);
+    const QRect wide(0, 250, 1280, 480);
+    QTest::newRow("maximised vertically")
+        << std::vector<Step>{toldStretched(tall, vertically), settle, hide(tall, {}, vertically),
+                             show}
+        << vertically << left;
+    // xfwm4 tells the tall geometry before the atom.
+    QTest::newRow("maximised vertically, the geometry told before the atom")
+        << std::vector<Step>{told(tall), toldStretched(tall, vertically), settle,
+                             hide(tall, {}, vertically), show}
+        << vertically << left;
+    QTest::newRow("maximised horizontally")
+        << std::vector<Step>{toldStretched(wide, horizontally), settle,
+                             hide(wide, {}, horizontally), show}
+        << horizontally << left;
+    QTest::newRow("maximised vertically, then fully")
+        << std::vector<Step>{toldStretched(tall, vertically),
+                             settle,
+                             toldStretched(maximised, stretchedBothWays, maximisedState),
+                             settle,
+                             hide(maximised, maximisedState, stretchedBothWays),
+                             show}
+        << stretchedBothWays << left;
+    // The atoms of both directions are the full maximise, whatever the toolkit has told so far.
+    QTest::newRow("maximised fully, the atoms told before the state")
+        << std::vector<Step>{toldStretched(maximised, stretchedBothWays), settle,
+                             hide(maximised, {}, stretchedBothWays), show}
+        << stretchedBothWays << left;
+    QTest::newRow("tiled to the left half by the atom of a vertical maximise")
+        << std::vector<Step>{toldStretched(tiledLeft, vertically), settle,
+                             hide(tiledLeft, {}, vertically), show}
+        << vertically << left;
+    // kwin and xfwm4: a tile is only a geometry, the visitor's place.
+    QTest::newRow("tiled to the left half, no atom")
+        << std::vector<Step>{told(tiledLeft), settle, hide(tiledLeft), show} << Stretched()
+        << tiledLeft;
+    QTest::newRow("maximised vertically, minimised, hidden as an icon")
+        << std::vector<Step>{toldStretched(tall, vertically),
+                             settle,
+                             toldStretched(tall, vertically, Qt::WindowMinimized),
+                             settle,
+                             hide(tall, Qt::WindowMinimized, vertically),
+                             show}
+        << vertically << left;
+    QTest::newRow("shown again maximised vertically, un-maximised, moved, hidden")
+        << std::vector<Step>{toldStretched(tall, vertically),
+                             settle,
+                             hide(tall, {}, vertically),
+                             show,
+                             toldStretched(tall, vertically),
+                             settle,
+                             told(left),
+                             settle,
+                             told(QRect(300, 200, 500, 480)),
+                             settle,
+                             hide(QRect(300, 200, 500, 480)),
+                             show}
+        << Stretched() << QRect(300, 200, 500, 480);
+}
+
+// What the memory gives the window to be shown again in: the directions it was left maximised
+// in, and the normal geometry it un-maximises to.
+void PlacementTest::stretchedWindowsComeBackStretched()
+{
+    QFETCH(std::vector<Step>, steps);
+    QFETCH(Stretched, shownIn);
+    QFETCH(QRect, normal);
+
+    windowframe::PlaceMemory memory(left, 1);
+    Stretched lastShownIn;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::told:
+            memory.told(step.geometry, step.state, step.scale, step.stretched);
+            break;
+        case Step::settle:
+            QVERIFY(!memory.settle());
+            break;
+        case Step::hide:
+            memory.hide(step.geometry, step.state, step.scale, step.stretched);
+            break;
+        case Step::show:
+            memory.show(memory.normalGeometry());
+            lastShownIn = memory.stretched();
+            break;
+        }
+    }
+    QCOMPARE(lastShownIn, shownIn);
+    QCOMPARE(memory.normalGeometry(), normal);
+    QCOMPARE(bool(memory.state() & Qt::WindowMaximized), shownIn == stretchedBothWays);
 }
 
 void PlacementTest::fittedToScreens_data()

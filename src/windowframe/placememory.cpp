@@ -78,10 +78,10 @@ QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& n
 
 PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}
 
-void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale)
+void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched)
 {
-    told_ = Told{geometry, state, scale};
-    const bool normalState = !(state & (wideStates | Qt::WindowMinimized));
+    told_ = Told{geometry, state, scale, stretched};
+    const bool normalState = !(state & (wideStates | Qt::WindowMinimized)) && !stretched;
     if (normalState && geometry.size() == normal_.size() && qFuzzyCompare(scale, scale_))
         movedTo_ = geometry;
 }
@@ -93,47 +93,50 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     const Told told = *told_;
     told_.reset();
     const std::optional<QRect> movedTo = std::exchange(movedTo_, std::nullopt);
-    const bool leavesTheNormalState = (told.state & (wideStates | Qt::WindowMinimized)) &&
-                                      state_ == Qt::WindowNoState &&
+    // The window system's own maximise in both directions is the full one, whether or not the
+    // toolkit has told it yet.
+    const Qt::WindowStates wide = (told.state & wideStates) ? told.state & wideStates
+                                  : told.stretched == stretchedBothWays
+                                      ? Qt::WindowStates(Qt::WindowMaximized)
+                                      : Qt::WindowStates();
+    const Stretched partly = wide ? Stretched() : told.stretched;
+    const bool leavesTheNormalState = (wide || partly || (told.state & Qt::WindowMinimized)) &&
+                                      state_ == Qt::WindowNoState && !partly_ &&
                                       unmaximise_ == Unmaximise::asTheWindowManagerDoes;
     if (leavesTheNormalState && movedTo)
         normal_ = *movedTo;
     if (told.state & Qt::WindowMinimized) {
         // An icon keeps the geometry and the state it was minimised from, where it tells one.
-        if (told.state & wideStates)
-            state_ = told.state & wideStates;
+        if (wide || partly) {
+            state_ = wide;
+            partly_ = partly;
+        }
         return std::nullopt;
     }
-    if (told.state & wideStates) {
-        state_ = told.state & wideStates;
-        // The window's own state is told as soon as the program sets it; only a geometry of its
-        // own shows that the window manager took it.
-        seenMaximised_ = seenMaximised_ || told.geometry != normal_;
+    if (wide || partly) {
+        // Maximised, or maximised one way: its geometry is not a normal one.
+        state_ = wide;
+        partly_ = partly;
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
         }
         return std::nullopt;
     }
-    if (shownAgain_ == ShownAgain::stillTakenForMinimised &&
-        unmaximise_ != Unmaximise::asTheWindowManagerDoes && !seenMaximised_ &&
-        givenBack_ < givenBackAtMost) {
-        ++givenBack_;
-        return Correction{normal_, state_};
-    }
     state_ = Qt::WindowNoState;
+    partly_ = {};
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
     scale_ = told.scale;
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
-        if (told.geometry != normal_ && givenBack_ < givenBackAtMost) {
+        if (told.geometry.size() != normal_.size() && givenBack_ < givenBackAtMost) {
             ++givenBack_;
-            return Correction{normal_, Qt::WindowNoState};
+            return Correction{normal_};
         }
         unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
     if (scaleChanged && told.geometry.size() != normal_.size()) {
         normal_.moveTopLeft(told.geometry.topLeft());
-        return Correction{normal_, Qt::WindowNoState};
+        return Correction{normal_};
     }
     normal_ = told.geometry;
     return std::nullopt;
@@ -144,27 +147,31 @@ void PlaceMemory::place(QRect normal, qreal scale)
     normal_ = normal;
     scale_ = scale;
     state_ = Qt::WindowNoState;
+    partly_ = {};
     told_.reset();
     movedTo_.reset();
     unmaximise_ = Unmaximise::asTheWindowManagerDoes;
 }
 
-void PlaceMemory::hide(QRect geometry, Qt::WindowStates state, qreal scale)
+void PlaceMemory::hide(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched)
 {
-    told(geometry, state, scale);
+    told(geometry, state, scale, stretched);
     settle();
 }
 
-void PlaceMemory::show(QRect normal, ShownAgain how)
+void PlaceMemory::show(QRect normal)
 {
-    shownAgain_ = how;
     normal_ = normal;
     told_.reset();
     movedTo_.reset();
-    unmaximise_ =
-        state_ & wideStates ? Unmaximise::onceSeenMaximised : Unmaximise::asTheWindowManagerDoes;
+    unmaximise_ = (state_ & wideStates) || partly_ ? Unmaximise::onceSeenMaximised
+                                                   : Unmaximise::asTheWindowManagerDoes;
     givenBack_ = 0;
-    seenMaximised_ = false;
+}
+
+Stretched PlaceMemory::stretched() const
+{
+    return state_ & Qt::WindowMaximized ? stretchedBothWays : partly_;
 }
 
 } // namespace windowframe

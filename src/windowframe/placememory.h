@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowframe/netwmstate.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QVector>
@@ -25,65 +27,63 @@ QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& n
                        const QVector<QRect>& whenLeft);
 
 // What a window was left as: the geometry it had, settled, the last time it was in the normal
-// state, and whether it was maximised. It learns from what the window system tells the window,
-// and takes only what has settled: a window manager may pass through other geometries on its way
-// to maximising, or report the new geometry before the new state, or the other way round.
+// state, and whether it was maximised, fully or in one direction only. It learns from what the
+// window system tells the window, and takes only what has settled: a window manager may pass
+// through other geometries on its way to maximising, or report the new geometry before the new
+// state, or the other way round.
 class PlaceMemory {
 public:
     // A window the program puts at `normal` on a screen of this scale (device pixels to one
     // logical pixel).
     PlaceMemory(QRect normal, qreal scale);
 
-    // The window system has told the window this geometry and state, on a screen of this scale.
-    void told(QRect geometry, Qt::WindowStates state, qreal scale);
+    // The window system has told the window this geometry and state, on a screen of this scale;
+    // `stretched` is the directions it shows the window maximised in, where it tells them (the
+    // toolkit's state knows only the full maximise).
+    void told(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched = {});
 
     // What the window must be given where the window system's own is not what it was left as.
     struct Correction {
         QRect geometry;
-        Qt::WindowStates state; // set after the geometry, where it is not the normal state
     };
 
     // Everything the window system had to tell has arrived. Returns the correction, if any: the
-    // normal geometry after an un-maximise that the window manager got wrong, the maximised state
-    // where a window shown maximised was shown in the normal state, or the logical size kept
-    // where the window moved to a screen of another scale.
+    // normal geometry after an un-maximise that the window manager got wrong, or the logical
+    // size kept where the window moved to a screen of another scale.
     std::optional<Correction> settle();
 
     // The program puts the window at `normal` in the normal state.
     void place(QRect normal, qreal scale);
 
     // The program hides the window, which is in this geometry and state now.
-    void hide(QRect geometry, Qt::WindowStates state, qreal scale);
+    void hide(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched = {});
 
-    // How a window is shown again: as usual, or while the window system still takes it for the
-    // minimised window it was when it was hidden (the window manager had not yet let go of it).
-    // Qt then maps the window before it tells the window manager the state to show it in, and a
-    // window manager may show it in the normal state.
-    enum class ShownAgain { asUsual, stillTakenForMinimised };
-
-    // The program shows the window again, in `state()`, with `normal` as its normal geometry (the
-    // remembered one, or that moved onto the screens present now).
-    void show(QRect normal, ShownAgain how = ShownAgain::asUsual);
+    // The program shows the window again, in `state()` and maximised in `stretched()`, with
+    // `normal` as its normal geometry (the remembered one, or that moved onto the screens
+    // present now).
+    void show(QRect normal);
 
     QRect normalGeometry() const { return normal_; }
     // Normal, maximised or full screen; never minimised.
     Qt::WindowStates state() const { return state_; }
+    // The directions the window was left maximised in: both where it was maximised, one where
+    // only that one, none otherwise.
+    Stretched stretched() const;
 
 private:
     struct Told {
         QRect geometry;
         Qt::WindowStates state;
         qreal scale;
+        Stretched stretched;
     };
-    // After a window was shown maximised, the window manager may un-maximise it to a geometry of
-    // its own: once it has been seen maximised, the first un-maximise gets the normal geometry.
-    // Some window managers tell the normal state before they move the window to a place of their
-    // own: the geometry is given back again where the next settled one differs, a few times at
-    // most, so that a window manager that will not have it is not fought for ever.
-    // A window shown maximised while still taken for minimised that the window manager shows in
-    // the normal state, never maximised, is given the state back the same way. (Elsewhere some
-    // window managers show a window normal for a moment before they maximise it as asked, and
-    // asking again then keeps it maximised for good.)
+    // After a window was shown maximised (fully or one way), some window managers un-maximise it
+    // to a size of their own: mutter 48 a title bar short (two, from a horizontal maximise),
+    // mutter 43 first to the maximised size in the normal state and then to a size of its own.
+    // Once the window has been seen maximised, an un-maximise to another size gets the normal
+    // geometry back, a few times at most, so that a window manager that will not have it is not
+    // fought for ever. An un-maximise that keeps the normal size (the visitor dragging the window
+    // off its maximised place) is where the visitor put it.
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
     static constexpr int givenBackAtMost = 3;
 
@@ -94,12 +94,11 @@ private:
     std::optional<QRect> movedTo_;
     qreal scale_;
     Qt::WindowStates state_ = Qt::WindowNoState;
+    // Maximised in one direction only, which the toolkit tells as the normal state.
+    Stretched partly_;
     std::optional<Told> told_;
     Unmaximise unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     int givenBack_ = 0;
-    ShownAgain shownAgain_ = ShownAgain::asUsual;
-    // Since it was shown maximised: in the maximised state, in a geometry of that state.
-    bool seenMaximised_ = false;
 };
 
 } // namespace windowframe

@@ -1,5 +1,7 @@
 #include "windowframe/windowplace.h"
 
+#include "windowframe/netwmstate.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -81,13 +83,24 @@ void WindowPlace::settle()
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
     const QRect normal = memory_.normalGeometry();
+    memory_.told(window_->geometry(), window_->windowState(), scale(), stretched());
     const std::optional<PlaceMemory::Correction> correction = memory_.settle();
     noteAreasIfMoved(normal);
-    if (correction) {
+    if (correction)
         window_->setGeometry(correction->geometry);
-        if (correction->state != Qt::WindowNoState)
-            window_->setWindowState(correction->state);
-    }
+}
+
+Stretched WindowPlace::stretched() const
+{
+    return netwmstate::maximised(window_).value_or(Stretched());
+}
+
+void WindowPlace::leave()
+{
+    settleTimer_.stop();
+    const QRect normalBefore = memory_.normalGeometry();
+    memory_.hide(window_->geometry(), window_->windowState(), scale(), stretched());
+    noteAreasIfMoved(normalBefore);
 }
 
 void WindowPlace::noteAreasIfMoved(QRect normalBefore)
@@ -124,14 +137,20 @@ void WindowPlace::restore()
         const QVector<QRect> areas = availableAreas();
         const QRect normal =
             placeToShowAgain(memory_.normalGeometry(), learnedFrame, areas, areasSeen_);
-        memory_.show(normal, window_->windowState().testFlag(Qt::WindowMinimized)
-                                 ? PlaceMemory::ShownAgain::stillTakenForMinimised
-                                 : PlaceMemory::ShownAgain::asUsual);
+        memory_.show(normal);
         areasSeen_ = areas;
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
         window_->setGeometry(normal);
+        // The widget gives a hidden window its geometry when it is shown; the window system is
+        // to have it before, should the toolkit map the window sooner (below).
+        if (QWindow* handle = window_->windowHandle())
+            handle->setGeometry(normal);
     }
+    // Before the state: where the toolkit still takes the window for minimised (the window
+    // manager deleted its state on withdrawing it, which the toolkit does not take in), setting
+    // the state maps the window at once, and the window manager reads what it holds then.
+    netwmstate::setBeforeMap(window_, memory_.stretched());
     window_->setWindowState(memory_.state());
 }
 
@@ -150,6 +169,23 @@ void WindowPlace::fitOpening()
     if (frame == openingFrame_ || openingGeometry(frame) == *opening_)
         return;
     placeToOpen(frame);
+}
+
+void WindowPlace::watchPlatformWindow()
+{
+    QWindow* handle = window_->windowHandle();
+    if (!handle || handle == watched_)
+        return;
+    watched_ = handle;
+    handle->installEventFilter(this);
+    // The window manager takes a withdrawn window's state away: what it shows the window in is
+    // read while the window is still mapped, before the toolkit unmaps it.
+    connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible) {
+            leave();
+            leftBeforeUnmap_ = true;
+        }
+    });
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
@@ -171,19 +207,15 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Hide: {
             // A spontaneous hide is the window being minimised, not hidden.
-            if (event->spontaneous()) {
+            if (event->spontaneous())
                 tell();
-            } else {
-                settleTimer_.stop();
-                const QRect normalBefore = memory_.normalGeometry();
-                memory_.hide(window_->geometry(), window_->windowState(), scale());
-                noteAreasIfMoved(normalBefore);
-            }
+            else if (!leftBeforeUnmap_)
+                leave();
+            leftBeforeUnmap_ = false;
             break;
         }
         case QEvent::Show:
-            if (QWindow* handle = window_->windowHandle())
-                handle->installEventFilter(this);
+            watchPlatformWindow();
             break;
         default:
             break;

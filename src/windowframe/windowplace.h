@@ -5,8 +5,10 @@
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -40,6 +42,11 @@ private:
     void tell();
     void noteAreasIfMoved(QRect normalBefore);
     void settle();
+    // The directions the window system shows the window maximised in now.
+    Stretched stretched() const;
+    // The program hides the window: what it is left as is taken now.
+    void leave();
+    void watchPlatformWindow();
     QRect openingGeometry(QMargins frame) const;
     void placeToOpen(QMargins frame);
     void fitOpening();
@@ -57,6 +64,9 @@ private:
     // new thing it tells.
     QTimer settleTimer_;
     bool settling_ = false;
+    QPointer<QWindow> watched_;
+    // What the window was left as was taken as the toolkit began to hide it, before the unmap.
+    bool leftBeforeUnmap_ = false;
 };
 
 } // namespace windowframe

@@ -1,6 +1,7 @@
 """The real program under the common window managers: a window comes back where it was hidden, in
 the state it was hidden in, and every window opens wholly on its screen."""
 
+import os
 import unittest
 
 import desktop
@@ -19,6 +20,36 @@ CYCLES = 5
 SINGLE = (1280, 1024, 24)
 ON_RIGHT = (1750, 250)
 PANEL = 40
+
+# Where the visitor drags Germany after un-maximising it, and the maximise atoms the program
+# gives back.
+DRAGGED = (200, 100, WIDTH, HEIGHT)
+MAXIMISE_STATES = {"maximized_vert", "maximized_horz"}
+FULLY = ("maximized_vert", "maximized_horz")
+
+# Every state the window managers offer a visitor, as one row each: its name, what the visitor
+# does to Germany (left at MOVED) to put it there, the maximise atoms it is left with, and the
+# window managers that have it (None: all). Germany is then left through its back button (closed
+# by its frame, for a window closed while minimised), opened again, expected in that state and
+# as large (a tile: maximised the same way over its own column, which EWMH has no state for),
+# un-maximised, expected at MOVED, and dragged by the visitor, where it must stay.
+# mutter's Wayland session maximises an X11 window in both directions or none.
+ONE_WAY = tuple(name for name in desktop.WINDOW_MANAGERS if name != "mutter_wayland")
+STATE_ROWS = [
+    ("maximised", [("add", FULLY)], set(FULLY), None),
+    ("maximised vertically", [("add", ("maximized_vert",))], {"maximized_vert"}, ONE_WAY),
+    ("maximised vertically, then fully", [("add", ("maximized_vert",)), ("add", FULLY)], set(FULLY), ONE_WAY),
+    ("maximised horizontally", [("add", ("maximized_horz",))], {"maximized_horz"}, ONE_WAY),
+    # A tile to the left half is a vertical maximise there; elsewhere a tile is only a geometry,
+    # which comes back as any place does.
+    ("tiled left", [("key", "super+Left")], {"maximized_vert"}, ("mutter", "metacity")),
+    ("maximised, minimised and closed while minimised", [("add", FULLY), ("minimise",), ("close",)],
+     set(FULLY), None),
+]
+
+# Window managers that take a request to maximise a window maximised one way for an un-maximise
+# (of one direction or both alike): a visitor there maximises it fully by asking twice.
+MAXIMISE_TOGGLES = {"xfwm4"}
 
 # (screen, scale factor) on which the windows must open wholly on the screen; the client area at
 # (450, 150) with its frame fits neither.
@@ -88,6 +119,104 @@ class WindowPlacesTest(visit.VisitTestCase):
                 main = self.to_main(d, germany)
                 d.wait_geometry(main, MAIN_MOVED)
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def check_states(self, window_manager):
+        """Every row of STATE_ROWS that the window manager has, in turn, on one desktop."""
+        with desktop.Desktop(window_manager=window_manager) as d:
+            run, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+            germany = self.to_germany(d, main)
+            d.move(germany, *MOVED[:2])
+            d.wait_geometry(germany, MOVED)
+            for name, actions, left_in, window_managers in STATE_ROWS:
+                if window_managers and window_manager not in window_managers:
+                    continue
+                with self.subTest(state=name), self.step(f"Germany {name}, left, opened again, un-maximised"):
+                    germany = self.check_state(d, germany, actions, left_in,
+                                               toggles=window_manager in MAXIMISE_TOGGLES)
+            self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def check_state(self, d, germany, actions, left_in, toggles):
+        """One row of STATE_ROWS, from Germany at MOVED; returns Germany again, back at MOVED."""
+        self.wait_still(d, germany)
+
+        def maximise_states():
+            return d.states(germany) & MAXIMISE_STATES
+
+        closed = False
+        left = None
+        tiled = False
+        wanted = set()
+
+        def settled_in(states, at_left=False):
+            # The window manager may pass through other geometries on the way; a tile to the left
+            # half has its frame at the left of the work area, a few pixels at most off it.
+            def there():
+                area = d.client_geometry(germany)
+                work_left = (d.work_area() or desktop.Geometry(0, 0, *d.screen[:2])).x
+                return (maximise_states() == states and area != MOVED
+                        and (not at_left or area.x - work_left <= 10))
+            desktop.poll(there, what=f"Germany in {sorted(states)}" + (" at the left" if at_left else ""))
+            self.wait_still(d, germany)
+            self.assertEqual(maximise_states(), states)
+            return d.client_geometry(germany)
+        for action, *arguments in actions:
+            if action == "add":
+                if toggles and wanted:
+                    d.change_states(germany, "add", *arguments[0])
+                    self.wait_normal(d, germany, MOVED)
+                    wanted = set()
+                d.change_states(germany, "add", *arguments[0])
+                wanted |= set(arguments[0])
+                left = settled_in(wanted)
+            elif action == "key":
+                tiled = True
+                d.key(germany, arguments[0])
+                left = settled_in(left_in, at_left=True)
+            elif action == "minimise":
+                d.minimise(germany)
+                desktop.poll(lambda: "hidden" in d.states(germany), what="Germany minimised")
+            elif action == "close":
+                d.close(germany)
+                closed = True
+        if closed:
+            main = d.wait_window(exhibits.MAIN)
+            d.wait_visible_windows([exhibits.MAIN])
+        else:
+            main = self.to_main(d, germany)
+        germany = self.to_germany(d, main)
+        if tiled:
+            left = desktop.Geometry(MOVED[0], left.y, WIDTH, left.height)
+        last = []
+
+        def as_left():
+            last[:] = [maximise_states(), d.client_geometry(germany)]
+            return last == [left_in, left]
+        try:
+            desktop.poll(as_left, what=f"Germany back in {sorted(left_in)} at {left}")
+        except TimeoutError:
+            self.fail(f"Germany came back in {sorted(last[0])} at {last[1]}, left in {sorted(left_in)} at {left}")
+        d.change_states(germany, "remove", *FULLY)
+        self.wait_normal(d, germany, MOVED)
+        # The visitor's own move after the un-maximise stays where the visitor put it.
+        d.move(germany, *DRAGGED[:2])
+        self.wait_normal(d, germany, DRAGGED)
+        self.wait_still(d, germany)
+        self.assertEqual((maximise_states(), d.client_geometry(germany)), (set(), desktop.Geometry(*DRAGGED)))
+        d.move(germany, *MOVED[:2])
+        self.wait_normal(d, germany, MOVED)
+        return germany
+
+    def wait_normal(self, d, window, expected):
+        """Waits until the window is in the normal state with its client area at `expected`."""
+        last = []
+
+        def normal():
+            last[:] = [d.states(window) & MAXIMISE_STATES, d.client_geometry(window)]
+            return last == [set(), desktop.Geometry(*expected)]
+        try:
+            desktop.poll(normal, what=f"{d.window_name(window)!r} normal at {expected}")
+        except TimeoutError:
+            self.fail(f"{d.window_name(window)!r} in {sorted(last[0])} at {last[1]}, wanted normal at {expected}")
 
     def visit_maximised(self, d, window, main_window):
         """Maximises `window`, leaves it, opens it again and un-maximises it: it must come back
@@ -322,14 +451,23 @@ def _add_tests(window_manager):
             skip_unless_installed(WindowPlacesTest.check_round_trips))
     setattr(WindowPlacesTest, f"test_windows_open_on_small_screens_under_{window_manager}",
             skip_unless_installed(WindowPlacesTest.check_small_screens))
+    setattr(WindowPlacesTest, f"test_states_under_{window_manager}",
+            skip_unless_installed(WindowPlacesTest.check_states))
     setattr(WindowPlacesTest, f"test_sequences_under_{window_manager}",
             skip_unless_installed(WindowPlacesTest.check_sequences))
-    for kind in ("monitor_unplugged", "screen_shrunk", "scale_move", "panel"):
+    # Monitors split, unplugged and resized through xrandr, where it can change them.
+    monitor_kinds = ("monitor_unplugged", "screen_shrunk", "scale_move")
+    for kind in (monitor_kinds if desktop.changes_monitors(window_manager) else ()) + ("panel",):
         setattr(WindowPlacesTest, f"test_{kind}_under_{window_manager}",
                 skip_unless_installed(getattr(WindowPlacesTest, f"check_{kind}"), desktop.missing_screen_tools))
 
 
-for _window_manager in desktop.WINDOW_MANAGERS:
+# One window manager where VIRDELON_WINDOW_MANAGER names it (so that each may be a test of its
+# own), otherwise every one.
+_SELECTED = os.environ.get("VIRDELON_WINDOW_MANAGER")
+if _SELECTED and _SELECTED not in desktop.WINDOW_MANAGERS:
+    raise SystemExit(f"VIRDELON_WINDOW_MANAGER={_SELECTED}: not one of {', '.join(desktop.WINDOW_MANAGERS)}")
+for _window_manager in [_SELECTED] if _SELECTED else desktop.WINDOW_MANAGERS:
     _add_tests(_window_manager)
 
 if __name__ == "__main__":

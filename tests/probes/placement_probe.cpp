@@ -1,7 +1,7 @@
 // Starts the exhibition on the screen it is given (through the platform's own settings), opens
 // the main window and then Germany, and prints where each opened, one "name: value" a line:
 // "main: 450,150 500x480", "main frame: 448,148 504x484", "screen: 0,0 1024x600", then the same
-// for "germany".
+// for "germany", and "germany as shown" where it was put before the window system told it anything.
 
 #include "project1/exhibition.h"
 #include "project1/exhibitionapplication.h"
@@ -46,6 +46,8 @@ int main(int argc, char* argv[])
     print(out, "main", FormMAIN);
 
     FormMAIN->AGERClick();
+    // Where the program put it, before the window system has told it anything.
+    out << "germany as shown: " << text(FormGER->geometry()) << '\n';
     waitUntilShown(FormGER);
     print(out, "germany", FormGER);
     return 0;

@@ -1,0 +1,128 @@
+#include "windowframe/netwmstate.h"
+
+#include <QGuiApplication>
+#include <QVector>
+#include <QWidget>
+#include <QWindow>
+
+#if VIRDELON_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#endif
+
+namespace windowframe::netwmstate {
+
+#if VIRDELON_XCB
+namespace {
+
+struct Atoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t vertical = XCB_ATOM_NONE;
+    xcb_atom_t horizontal = XCB_ATOM_NONE;
+    xcb_atom_t hidden = XCB_ATOM_NONE;
+};
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+
+xcb_connection_t* connection()
+{
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Asked for together, one round trip, once a run.
+const Atoms& atoms(xcb_connection_t* connection)
+{
+    static const Atoms known = [connection] {
+        const char* names[] = {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                               "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_HIDDEN"};
+        xcb_intern_atom_cookie_t cookies[4];
+        for (int i = 0; i < 4; ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(qstrlen(names[i])), names[i]);
+        xcb_atom_t found[4];
+        for (int i = 0; i < 4; ++i) {
+            const ReplyPointer<xcb_intern_atom_reply_t> reply(
+                xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        return Atoms{found[0], found[1], found[2], found[3]};
+    }();
+    return known;
+}
+
+xcb_window_t nativeWindow(QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+QVector<xcb_atom_t> stateAtoms(xcb_connection_t* connection, xcb_window_t window,
+                               const Atoms& known)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, known.state, XCB_ATOM_ATOM, 0, 64);
+    const ReplyPointer<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, cookie, nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return {};
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return QVector<xcb_atom_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+} // namespace
+
+std::optional<Stretched> maximised(QWidget* window)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const Atoms& known = atoms(x);
+    const QVector<xcb_atom_t> held = stateAtoms(x, id, known);
+    Stretched directions;
+    directions.setFlag(Stretch::vertically, held.contains(known.vertical));
+    directions.setFlag(Stretch::horizontally, held.contains(known.horizontal));
+    return directions;
+}
+
+void setBeforeMap(QWidget* window, Stretched directions)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE)
+        return;
+    const Atoms& known = atoms(x);
+    QVector<xcb_atom_t> held = stateAtoms(x, id, known);
+    held.removeAll(known.vertical);
+    held.removeAll(known.horizontal);
+    held.removeAll(known.hidden);
+    if (directions.testFlag(Stretch::vertically))
+        held.append(known.vertical);
+    if (directions.testFlag(Stretch::horizontally))
+        held.append(known.horizontal);
+    if (held.isEmpty())
+        xcb_delete_property(x, id, known.state);
+    else
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, known.state, XCB_ATOM_ATOM, 32,
+                            uint32_t(held.size()), held.constData());
+    xcb_flush(x);
+}
+
+#else
+
+std::optional<Stretched> maximised(QWidget*)
+{
+    return std::nullopt;
+}
+
+void setBeforeMap(QWidget*, Stretched) {}
+
+#endif
+
+} // namespace windowframe::netwmstate

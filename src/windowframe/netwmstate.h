@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFlags>
+
+#include <optional>
+
+class QWidget;
+
+namespace windowframe {
+
+// The directions in which a window manager has maximised a window: both is the full maximise,
+// one alone what a double-click on the top edge or a vertical tile gives.
+enum class Stretch { vertically = 0x1, horizontally = 0x2 };
+Q_DECLARE_FLAGS(Stretched, Stretch)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Stretched)
+
+inline constexpr Stretched stretchedBothWays =
+    Stretched(Stretch::vertically) | Stretch::horizontally;
+
+// A window's state as an X11 window manager holds it, in the window's _NET_WM_STATE. The toolkit
+// knows only the full maximise; a window maximised one way alone looks normal to it. Elsewhere
+// (another platform, or a build without xcb) nothing is read and nothing is written.
+namespace netwmstate {
+
+// The directions the window manager shows `window` maximised in now; nothing where the window
+// system keeps no such state.
+std::optional<Stretched> maximised(QWidget* window);
+
+// Puts the directions on the withdrawn `window` for the window manager to map it maximised in,
+// and takes away the hidden state it may still carry from being minimised. The window's other
+// atoms stay as they are.
+void setBeforeMap(QWidget* window, Stretched directions);
+
+} // namespace netwmstate
+} // namespace windowframe
