@@ -683,6 +683,11 @@ void JpegDecoderTest::scanWork_data()
     // Files that cost seconds each under a budget of the blocks alone, whatever their frame.
     row("8192 x 8192 gray, 103 refinements over empty runs",
         scansOverEmptyRuns(QSize(8192, 8192), 1, 103), floor, false);
+    // What lies between two segments does not hide the scans after it.
+    row("8192 x 8192 gray, 103 refinements, FF 00 and fill bytes before the second",
+        insertedBeforeScan(scansOverEmptyRuns(QSize(8192, 8192), 1, 103), 1,
+                           QByteArray("\xFF\xFE\x00\x02\xFF\x00\xFF\xFF", 8)),
+        floor, false);
     row("8192 x 8192 CMYK, 70 refinements of each component over empty runs",
         scansOverEmptyRuns(QSize(8192, 8192), 4, 70), floor, false);
     row("2048 x 2048 CMYK, 70 refinements of each component over empty runs",
