@@ -37,7 +37,7 @@ inline constexpr std::int64_t kSequentialByte = 10;  // Huffman, sequential
 inline constexpr std::int64_t kDcFirstByte = 20;     // Huffman, first DC scan
 inline constexpr std::int64_t kAcFirstByte = 16;     // Huffman, first AC scan
 inline constexpr std::int64_t kRefinementByte = 40;  // Huffman, a refinement: 27-34 measured
-inline constexpr std::int64_t kArithmeticByte = 115; // arithmetic coding, any scan: 95-110
+inline constexpr std::int64_t kArithmeticByte = 120; // arithmetic coding, any scan: 95-112
 // The inverse transform, upsampling and colour conversion of each 8 x 8 pixels of each
 // component of the frame: 20 ns at 4:4:4.
 inline constexpr std::int64_t kOutputBlock = 30;
