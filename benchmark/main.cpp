@@ -498,12 +498,19 @@ void measureDecode(Report& report, QSize size)
 constexpr int kCraftedRepetitions = 3;
 
 // The most `n` up to `most` for which `make(n)` stays within the decoder's budget; 0 when even
-// 1 does not.
+// 1 does not. Files grow with `n`, so it starts small.
 template <typename Make> int mostWithinBudget(const Make& make, int most)
 {
-    if (jpeg::plan(make(most)).withinBudget())
-        return most;
-    int within = 0, past = most;
+    int within = 0, past = 1;
+    while (past <= most && jpeg::plan(make(past)).withinBudget()) {
+        within = past;
+        past *= 2;
+    }
+    if (past > most) {
+        if (jpeg::plan(make(most)).withinBudget())
+            return most;
+        past = most;
+    }
     while (past - within > 1) {
         const int middle = within + (past - within) / 2;
         (jpeg::plan(make(middle)).withinBudget() ? within : past) = middle;
