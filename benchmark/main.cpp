@@ -43,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -476,11 +477,12 @@ struct GrowthRow {
     long long oursPeak = 0, floorPeak = 0;
 };
 
-// A crafted file, the worst of its frame within the budget (ours), against a standard
-// progressive photograph of that frame (the floor).
+// A crafted file, the worst of its frame within the budget (ours), against the costliest ordinary
+// encoding of a photograph of that frame (the floor).
 struct CraftedRow {
     std::string frame;
-    qsizetype standardBytes = 0;
+    qsizetype ordinaryBytes = 0;
+    std::string ordinary; // the costliest encoding of the photograph
     std::string worst;
     qsizetype craftedBytes = 0;
     harness::Medians time;
@@ -535,8 +537,17 @@ void measureDecode(Report& report, QSize size)
 {
     const QByteArray baseline = photographs::make(size, 11);
     const QByteArray progressive = photographs::make(size, 11, photographs::Coding::Progressive);
+    // A restart marker after every MCU: the most markers the pass over them before the decode
+    // meets in a photograph.
+    JpegWriter::Settings everyMcu;
+    everyMcu.quality = 90;
+    everyMcu.progressive = true;
+    everyMcu.restartInterval = 1;
+    const QByteArray restarts =
+        photographs::make(size, 11, photographs::Components::Colour, everyMcu);
     for (const auto& [name, coded] :
-         {std::pair{"baseline", &baseline}, std::pair{"progressive", &progressive}}) {
+         {std::pair{"baseline", &baseline}, std::pair{"progressive", &progressive},
+          std::pair{"progressive, restarts", &restarts}}) {
         const QByteArray* bytes = coded; // lambdas may not capture a structured binding in C++20
         // The floor must decode the very same pixels, or it is not the same work.
         const Picture ours = jpeg::decode(*bytes);
@@ -557,16 +568,21 @@ void measureDecode(Report& report, QSize size)
 
 // ---- crafted files -----------------------------------------------------------------------------
 
-constexpr int kCraftedRepetitions = 5;
+constexpr int kCraftedRepetitions = 3;
 
-// The most passes for which `make(passes)` stays within the decoder's budget; 0 when even one
-// does not.
-template <typename Make> int mostWithinBudget(const Make& make)
+// The most `n` up to `most` for which `make(n)` stays within the decoder's budget; 0 when even
+// 1 does not. Files grow with `n`, so it starts small.
+template <typename Make> int mostWithinBudget(const Make& make, int most)
 {
     int within = 0, past = 1;
-    while (jpeg::plan(make(past)).withinBudget()) {
+    while (past <= most && jpeg::plan(make(past)).withinBudget()) {
         within = past;
         past *= 2;
+    }
+    if (past > most) {
+        if (jpeg::plan(make(most)).withinBudget())
+            return most;
+        past = most;
     }
     while (past - within > 1) {
         const int middle = within + (past - within) / 2;
@@ -578,12 +594,66 @@ template <typename Make> int mostWithinBudget(const Make& make)
 double decodeSeconds(const QByteArray& bytes)
 {
     const auto start = Clock::now();
-    jpeg::decode(bytes);
+    try {
+        jpeg::decode(bytes);
+    } catch (const std::exception&) {
+        fail("a file within the budget did not decode");
+    }
     return secondsSince(start);
 }
 
-// For each frame, the crafted files that cost the most the budget allows, each of its kind;
-// the slowest of them against a standard progressive photograph of the same frame.
+// The AC coefficients of each component sent one bit a scan, from the `topBit`th down: libjpeg
+// goes over the band of every block in each of them, and with noise for pixels every scan brings
+// a bit of nearly every coefficient.
+QList<JpegWriter::Scan> bitByBitScript(int components, int topBit)
+{
+    QList<JpegWriter::Scan> scans;
+    JpegWriter::Scan dc;
+    for (int c = 0; c < components; ++c)
+        dc.components.append(c);
+    dc.ss = dc.se = 0;
+    scans.append(dc);
+    for (int c = 0; c < components; ++c) {
+        scans.append({{c}, 1, 63, 0, topBit});
+        for (int bit = topBit; bit > 0; --bit)
+            scans.append({{c}, 1, 63, bit, bit - 1});
+    }
+    return scans;
+}
+
+// Noise of `amplitude` around mid-grey in every sample, at quality 100 and 4:4:4: the densest
+// data libjpeg's encoder makes of pixels, the costliest to decode by the byte.
+QByteArray noise(QSize size, photographs::Components components, int amplitude,
+                 JpegWriter::Settings settings)
+{
+    const int perPixel = components == photographs::Components::Gray   ? 1
+                         : components == photographs::Components::Cmyk ? 4
+                                                                       : 3;
+    std::vector<unsigned char> samples(std::size_t(size.width()) * std::size_t(size.height()) *
+                                       std::size_t(perPixel));
+    std::uint32_t state = 0x9e3779b9u;
+    for (unsigned char& sample : samples) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        sample = static_cast<unsigned char>(128 - amplitude +
+                                            int(state % std::uint32_t(2 * amplitude + 1)));
+    }
+    settings.quality = 100;
+    settings.sampling = JpegWriter::Sampling::S444;
+    settings.optimizeCoding = !settings.arithmetic;
+    const JpegWriter::Input input = perPixel == 1   ? JpegWriter::Input::Gray
+                                    : perPixel == 4 ? JpegWriter::Input::Cmyk
+                                                    : JpegWriter::Input::Rgb;
+    QString error;
+    const QByteArray bytes = JpegWriter::encode(samples.data(), qsizetype(size.width()) * perPixel,
+                                                size, input, settings, &error);
+    if (bytes.isEmpty())
+        fail("libjpeg cannot encode noise: " + error.toStdString());
+    return bytes;
+}
+
+// For each frame, the crafted files that cost the most the budget allows, each of its kind; the
+// slowest of them against the costliest ordinary encoding of a photograph of the same frame:
+// quality 100, 4:4:4, sequential or progressive, Huffman or arithmetic coding.
 void measureCrafted(Report& report)
 {
     using jpegfixtures::EmptyRun;
@@ -597,46 +667,79 @@ void measureCrafted(Report& report)
     for (const Frame& frame :
          {Frame{QSize(2000, 2000), Components::Colour, "colour", 3},
           Frame{photographs::ofMegapixels(16), Components::Colour, "colour", 3},
-          Frame{QSize(4096, 4096), Components::Cmyk, "CMYK", 4},
+          Frame{QSize(2048, 2048), Components::Cmyk, "CMYK", 4},
           Frame{QSize(8192, 8192), Components::Gray, "gray", 1}}) {
         const std::string frameName = sizeText(frame.size) + " " + frame.name;
         progress(("measuring crafted files of " + frameName).c_str());
-        const QByteArray standard =
-            photographs::make(frame.size, 41, photographs::Coding::Progressive, frame.components);
+
+        CraftedRow row{frameName, 0, {}, {}, 0, {}};
+        QByteArray costliest;
+        double costliestSeconds = 0;
+        for (const auto& [name, progressive, arithmetic] :
+             {std::tuple{"sequential", false, false}, std::tuple{"progressive", true, false},
+              std::tuple{"arithmetic", false, true},
+              std::tuple{"arithmetic progressive", true, true}}) {
+            JpegWriter::Settings settings;
+            settings.quality = 100;
+            settings.sampling = JpegWriter::Sampling::S444;
+            settings.progressive = progressive;
+            settings.arithmetic = arithmetic;
+            settings.optimizeCoding = !arithmetic;
+            const QByteArray ordinary =
+                photographs::make(frame.size, 41, frame.components, settings);
+            const double seconds = std::min(decodeSeconds(ordinary), decodeSeconds(ordinary));
+            if (seconds > costliestSeconds) {
+                costliestSeconds = seconds;
+                costliest = ordinary;
+                row.ordinary = name;
+            }
+        }
+        row.ordinaryBytes = costliest.size();
+
         struct Kind {
             const char* name;
+            int most;
             std::function<QByteArray(int)> make;
         };
+        const auto noiseOf = [&frame](int amplitude, bool arithmetic, bool bitByBit) {
+            JpegWriter::Settings settings;
+            settings.arithmetic = arithmetic;
+            if (bitByBit)
+                settings.scans = bitByBitScript(frame.count, 9);
+            return noise(frame.size, frame.components, amplitude, settings);
+        };
         const Kind kinds[] = {
-            {"refinements over empty runs",
+            {"refinements over empty runs", 4096,
              [&](int n) { return jpegfixtures::scansOverEmptyRuns(frame.size, frame.count, n); }},
-            {"first scans over empty runs",
+            {"first scans over empty runs", 4096,
              [&](int n) {
                  return jpegfixtures::scansOverEmptyRuns(frame.size, frame.count, n,
                                                          EmptyRun::FirstScan);
              }},
-            {"its last scan repeated",
-             [&](int n) { return jpegfixtures::withLastScanRepeated(standard, n); }},
+            {"the costliest, last scan repeated", 4096,
+             [&](int n) { return jpegfixtures::withLastScanRepeated(costliest, n); }},
+            {"noise, arithmetic", 127, [&](int n) { return noiseOf(n, true, false); }},
+            {"noise, arithmetic, a bit a scan", 127, [&](int n) { return noiseOf(n, true, true); }},
+            {"noise, a bit a scan", 127, [&](int n) { return noiseOf(n, false, true); }},
         };
-        CraftedRow row{frameName, standard.size(), {}, 0, {}};
         QByteArray worst;
         double worstSeconds = 0;
         for (const Kind& kind : kinds) {
-            const int passes = mostWithinBudget(kind.make);
-            if (passes == 0)
+            const int most = mostWithinBudget(kind.make, kind.most);
+            if (most == 0)
                 continue;
-            const QByteArray crafted = kind.make(passes);
-            const double seconds = std::min(decodeSeconds(crafted), decodeSeconds(crafted));
+            const QByteArray crafted = kind.make(most);
+            const double seconds = decodeSeconds(crafted);
             if (seconds > worstSeconds) {
                 worstSeconds = seconds;
                 worst = crafted;
-                row.worst = std::string(kind.name) + " (" + std::to_string(passes) + ")";
+                row.worst = std::string(kind.name) + " (" + std::to_string(most) + ")";
             }
         }
         row.craftedBytes = worst.size();
         row.time =
             harness::compare(kCraftedRepetitions, harness::timed([&] { jpeg::decode(worst); }),
-                             harness::timed([&] { jpeg::decode(standard); }));
+                             harness::timed([&] { jpeg::decode(costliest); }));
         report.craftedRatio = std::max(report.craftedRatio, row.time.ratio());
         report.crafted.push_back(std::move(row));
     }
@@ -881,13 +984,14 @@ void print(const Report& report, double seconds)
     }
 
     std::printf(
-        "\ncrafted files: for each frame the slowest crafted file the scan budget lets through,\n"
-        "against a standard progressive photograph of the frame\n\n");
-    std::printf("%-16s %10s %30s %10s %11s %11s %7s\n", "frame", "standard", "worst crafted",
-                "its size", "ours", "standard", "ratio");
+        "\ncrafted files: for each frame the slowest crafted file the budget lets through,\n"
+        "against the costliest ordinary encoding of a photograph of the frame (quality 100, "
+        "4:4:4)\n\n");
+    std::printf("%-16s %22s %9s %38s %9s %10s %10s %7s\n", "frame", "costliest ordinary",
+                "its size", "worst crafted", "its size", "ours", "ordinary", "ratio");
     for (const CraftedRow& c : report.crafted)
-        std::printf("%-16s %10s %30s %10s %11s %11s %6.2fx\n", c.frame.c_str(),
-                    megabytes(double(c.standardBytes)).c_str(), c.worst.c_str(),
+        std::printf("%-16s %22s %9s %38s %9s %10s %10s %6.2fx\n", c.frame.c_str(),
+                    c.ordinary.c_str(), megabytes(double(c.ordinaryBytes)).c_str(), c.worst.c_str(),
                     megabytes(double(c.craftedBytes)).c_str(), milliseconds(c.time.ours).c_str(),
                     milliseconds(c.time.floor).c_str(), c.time.ratio());
 
@@ -899,7 +1003,7 @@ void print(const Report& report, double seconds)
     std::printf("start-up: %.2fx bare QWidgets, fonts, icon + plain libjpeg-turbo\n",
                 report.startup);
     std::printf("memory: %.2fx the start-up floor's widgets, icons and decodes\n", report.memory);
-    std::printf("crafted: %.2fx a standard progressive photograph of the frame\n",
+    std::printf("crafted: %.2fx the costliest ordinary encoding of a photograph of the frame\n",
                 report.craftedRatio);
 }
 

@@ -112,17 +112,23 @@ QSize ofMegapixels(double megapixels)
 
 QByteArray make(QSize size, unsigned seed, Coding coding, Components components)
 {
+    // libjpeg's defaults but for the quality.
+    JpegWriter::Settings settings;
+    settings.quality = 90;
+    settings.optimizeCoding = false;
+    settings.progressive = coding == Coding::Progressive;
+    return make(size, seed, components, settings);
+}
+
+QByteArray make(QSize size, unsigned seed, Components components,
+                const JpegWriter::Settings& settings)
+{
     const Scene scene(size, seed);
     const qsizetype bytesPerLine = qsizetype(size.width()) * 3;
     std::vector<unsigned char> rgb(std::size_t(bytesPerLine) * std::size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
         scene.row(y, rgb.data() + y * bytesPerLine);
 
-    // libjpeg's defaults but for the quality.
-    JpegWriter::Settings settings;
-    settings.quality = 90;
-    settings.optimizeCoding = false;
-    settings.progressive = coding == Coding::Progressive;
     JpegWriter::Input input = JpegWriter::Input::Rgb;
     qsizetype samplesPerLine = bytesPerLine;
     std::vector<unsigned char> samples;

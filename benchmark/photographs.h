@@ -4,6 +4,8 @@
 // repository: a car against sky and ground, with soft shading, a coarse texture and fine grain
 // that give the entropy-coded data about the density of a camera's picture.
 
+#include "jpegwriter.h"
+
 #include <QByteArray>
 #include <QSize>
 
@@ -24,6 +26,10 @@ enum class Components {
 // grain. Exits the program with a message when libjpeg refuses.
 QByteArray make(QSize size, unsigned seed, Coding coding = Coding::Baseline,
                 Components components = Components::Colour);
+
+// The same photograph encoded with any settings of libjpeg's (the input follows `components`).
+QByteArray make(QSize size, unsigned seed, Components components,
+                const JpegWriter::Settings& settings);
 
 // A size of the given number of megapixels at 3:2, both sides multiples of 16.
 QSize ofMegapixels(double megapixels);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
-#include <limits>
 
 namespace libjpegfeedback {
 namespace {
@@ -111,15 +110,12 @@ void observeC(const unsigned char* data, unsigned long size)
     jpeg_read_header(&cinfo, TRUE);
     noteHeader(cinfo);
     // The decoder's own plan: what it refuses is not decoded here either.
-    limit.work.budget = std::numeric_limits<std::int64_t>::max();
-    if (jpeg_has_multiple_scans(&cinfo)) {
-        const jpeg::WorkPlan plan = jpeg::plan(QByteArrayView(data, qsizetype(size)));
-        if (!plan.withinBudget()) {
-            jpeg_destroy_decompress(&cinfo);
-            return;
-        }
-        limit.work.budget = plan.budget;
+    const jpeg::WorkPlan plan = jpeg::plan(QByteArrayView(data, qsizetype(size)));
+    if (!plan.withinBudget()) {
+        jpeg_destroy_decompress(&cinfo);
+        return;
     }
+    limit.work.budget = plan.budget;
     // Past 16 Mi pixels the header says enough; decoding it too would only slow the run down.
     if (std::uint64_t(cinfo.image_width) * cinfo.image_height > (std::uint64_t(16) << 20)) {
         jpeg_destroy_decompress(&cinfo);

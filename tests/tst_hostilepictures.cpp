@@ -375,8 +375,8 @@ void HostilePicturesTest::craftedBrandStaysSmall()
     const QByteArray simple = jpegfixtures::encodePattern(progressive, QSize(16, 16));
     const QByteArray files[] = {
         scansOverEmptyRuns(QSize(8192, 8192), 1, 103),
-        scansOverEmptyRuns(QSize(8192, 8192), 4, 26),
-        scansOverEmptyRuns(QSize(4096, 4096), 3, 60),
+        scansOverEmptyRuns(QSize(8192, 8192), 4, 70),
+        scansOverEmptyRuns(QSize(4096, 4096), 3, 140),
         jpegfixtures::withDimensions(jpegfixtures::withLastScanRepeated(simple, 6000), 2000, 2000),
     };
     QStringList paths;

@@ -8,7 +8,16 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
 
 using namespace jpegfixtures;
 
@@ -56,40 +65,102 @@ Made make(const Options& options, QSize size = QSize(61, 43))
         QFAIL(qPrintable(QStringLiteral("decoding failed: %1").arg(failure.what())));              \
     }
 
-// The work of each scan, as the rule of jpeg::work charges it, from the scan headers and the
-// entropy-coded data of the file itself; `blocks` gives the blocks of each scan in file order,
-// and the data of the scans from `firstRepeat` on, which send nothing new, is charged.
-qint64 workByTheRule(const QByteArray& data, const QList<qint64>& blocks, qint64 frameBlocks,
-                     int firstRepeat)
+// `jpeg` with `bytes` put before its scan number `scan` (from 0), or before its EOI when it has
+// no such scan.
+QByteArray insertedBeforeScan(const QByteArray& jpeg, int scan, QByteArrayView bytes)
 {
-    qint64 total = frameBlocks * jpeg::work::kOutputBlock;
-    const QList<Marker> all = markers(data);
-    int scan = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i].code != 0xDA)
-            continue;
-        const auto at = [&](qsizetype offset) { return int(quint8(data[offset])); };
-        const qsizetype spectral = all[i].offset + 5 + 2 * at(all[i].offset + 4);
-        const int ss = at(spectral), se = at(spectral + 1), ah = at(spectral + 2) >> 4;
-        const qsizetype dataStart = all[i].offset + 2 + all[i].length;
-        qsizetype dataEnd = data.size();
-        for (qsizetype j = i + 1; j < all.size(); ++j)
-            if (all[j].code < 0xD0 || all[j].code > 0xD7) {
-                dataEnd = all[j].offset;
-                break;
-            }
-        qint64 perBlock = jpeg::work::kBlockVisit;
-        if (ah != 0 && ss > 0)
-            perBlock +=
-                jpeg::work::kRefinementBlock + (se - ss + 1) * jpeg::work::kRefinementCoefficient;
-        total += jpeg::work::kScanStart + blocks.value(scan) * perBlock;
-        if (scan++ >= firstRepeat)
-            total += (dataEnd - dataStart) * jpeg::work::kDataByte;
+    QList<qsizetype> scans;
+    for (const Marker& marker : markers(jpeg))
+        if (marker.code == 0xDA)
+            scans.append(marker.offset);
+    QByteArray data = jpeg;
+    return data.insert(scan < scans.size() ? scans[scan] : jpeg.size() - 2, bytes);
+}
+
+// `jpeg` with `bytes` put a few bytes into the entropy-coded data of its scan number `scan`.
+QByteArray insertedIntoScan(const QByteArray& jpeg, int scan, QByteArrayView bytes)
+{
+    int seen = 0;
+    for (const Marker& marker : markers(jpeg))
+        if (marker.code == 0xDA && seen++ == scan) {
+            QByteArray data = jpeg;
+            return data.insert(marker.offset + 2 + marker.length + 3, bytes);
+        }
+    return jpeg;
+}
+
+// The pattern with grain, so that its data is about as dense as a photograph's.
+QImage grainyPattern(QSize size)
+{
+    QImage image = pattern(size);
+    quint32 state = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = int(state >> 28) - 8;
+            const QRgb pixel = line[x];
+            line[x] = qRgb(std::clamp(qRed(pixel) + grain, 0, 255),
+                           std::clamp(qGreen(pixel) + grain, 0, 255),
+                           std::clamp(qBlue(pixel) - grain, 0, 255));
+        }
     }
-    return total;
+    return image;
+}
+
+// libjpeg driven with nothing but the second bound: a progress monitor that charges the scans
+// as they start. Plain C data between setjmp and libjpeg.
+struct BoundedDecode {
+    jpeg_progress_mgr progress; // first, so that cinfo->progress can be cast back
+    jpeg_error_mgr errors;
+    std::jmp_buf escape;
+    jpeg::ScanWork work;
+    std::int64_t chargedAt[256]; // the charge once each scan has started, by scan number
+    bool stopped;
+};
+
+void chargeStartedScans(j_common_ptr cinfo)
+{
+    auto* run = reinterpret_cast<BoundedDecode*>(cinfo->progress);
+    const bool within = jpeg::chargeScans(run->work, *reinterpret_cast<j_decompress_ptr>(cinfo));
+    run->chargedAt[std::min(run->work.scansCounted, 255)] = run->work.charged;
+    if (!within) {
+        run->stopped = true;
+        std::longjmp(run->escape, 1);
+    }
+}
+
+[[noreturn]] void leaveBoundedDecode(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<BoundedDecode*>(cinfo->progress)->escape, 1);
+}
+
+void quiet(j_common_ptr, int) {}
+
+void decodeWithScanBound(const QByteArray& jpeg, BoundedDecode* run)
+{
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&run->errors);
+    run->errors.error_exit = leaveBoundedDecode;
+    run->errors.emit_message = quiet;
+    run->progress.progress_monitor = chargeStartedScans;
+    run->stopped = false;
+    if (setjmp(run->escape)) {
+        jpeg_destroy_decompress(&cinfo);
+        return;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &run->progress;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo); // the scans are all read by now; the output is not needed
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Options)
 
 class JpegDecoderTest : public QObject {
     Q_OBJECT
@@ -99,10 +170,13 @@ private slots:
     void decodes();
     void fails_data();
     void fails();
-    void plansTheWork_data();
-    void plansTheWork();
-    void budgetIsTwiceAStandardProgression_data();
-    void budgetIsTwiceAStandardProgression();
+    void plansTheScansLibjpegStarts_data();
+    void plansTheScansLibjpegStarts();
+    void restartMarkersLeaveTheDataCharged_data();
+    void restartMarkersLeaveTheDataCharged();
+    void ordinaryEncodingsFitTheBudget_data();
+    void ordinaryEncodingsFitTheBudget();
+    void scanBoundStopsLibjpegAtTheScanPastIt();
     void scanWork_data();
     void scanWork();
     void exhibitionPhotographs();
@@ -362,97 +436,203 @@ void JpegDecoderTest::fails()
     QCOMPARE(report.scansDecoded, 0); // each fails before any of its data is decoded
 }
 
-// Each scan is charged the blocks it goes over (for a scan of one component those of that
-// component, for an interleaved scan its MCUs' blocks), more for each block of an AC refinement,
-// and its data where it sends nothing new; the frame its output.
-void JpegDecoderTest::plansTheWork_data()
+// The plan must see every scan libjpeg will read, whatever lies between the segments, or a file
+// could hide its costliest scans from it; libjpeg's own count of the scans it starts is the
+// oracle.
+void JpegDecoderTest::plansTheScansLibjpegStarts_data()
 {
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QList<qint64>>("scanBlocks");
-    QTest::addColumn<qint64>("frameBlocks");
-    QTest::addColumn<int>("firstRepeat");
 
-    // 61 x 43 in 4:2:0: 8 x 6 luma blocks, 4 x 3 of each chroma component and 4 x 3 MCUs of 6.
-    Options spectral;
-    spectral.scans = spectralScript(3, 20); // DC of all; 7 bands of luma, 6 of each chroma
-    QList<qint64> blocks{72};
-    blocks << QList<qint64>(7, 48) << QList<qint64>(12, 12);
-    QTest::newRow("61 x 43, 20 scans") << encodePattern(spectral) << blocks << qint64(72) << 20;
-    Options sequential; // sequential files of several scans pay alike
-    sequential.scans = {{{0}, 0, 63}, {{1, 2}, 0, 63}};
-    QTest::newRow("61 x 43 sequential, luma then both chroma")
-        << encodePattern(sequential) << QList<qint64>{48, 24} << qint64(72) << 2;
-    QTest::newRow("61 x 43 sequential, the chroma scan repeated")
-        << withLastScanRepeated(encodePattern(sequential), 2) << QList<qint64>{48, 24, 24, 24}
-        << qint64(72) << 2;
-    Options refined; // a refinement of the AC band costs more in each block than its first scan
-    refined.sampling = Sampling::S444;
-    refined.scans = {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 63, 0, 1},      {{1}, 1, 63, 0, 0},
-                     {{2}, 1, 63, 0, 0},      {{0, 1, 2}, 0, 0, 1, 0}, {{0}, 1, 63, 1, 0}};
-    const QByteArray approximated = encodePattern(refined);
-    const QList<qint64> approximatedBlocks{144, 48, 48, 48, 144, 48};
-    QTest::newRow("61 x 43 4:4:4, successive approximation")
-        << approximated << approximatedBlocks << qint64(144) << 6;
-    QTest::newRow("61 x 43 4:4:4, the last refinement three times more")
-        << withLastScanRepeated(approximated, 3) << approximatedBlocks + QList<qint64>(3, 48)
-        << qint64(144) << 6;
-    QTest::newRow("crafted: refinements over empty runs, 256 x 256 gray")
-        << scansOverEmptyRuns(QSize(256, 256), 1, 5) << QList<qint64>(5, 1024) << qint64(1024) << 0;
-    QTest::newRow("crafted: refinements over empty runs, 100 x 60 YCbCr")
-        << scansOverEmptyRuns(QSize(100, 60), 3, 2)
-        << QList<qint64>{13 * 8, 7 * 4, 7 * 4, 13 * 8, 7 * 4, 7 * 4} << qint64(13 * 8 + 56) << 0;
-    // A first scan of a band is new the first time only.
-    QTest::newRow("crafted: first scans over empty runs, 64 x 64 CMYK")
-        << scansOverEmptyRuns(QSize(64, 64), 4, 2, EmptyRun::FirstScan) << QList<qint64>(8, 64)
-        << qint64(4 * 64) << 4;
+    Options progressive;
+    progressive.progressive = true;
+    const QByteArray simple = encodePattern(progressive, QSize(64, 48));
+    const QByteArray crafted = scansOverEmptyRuns(QSize(256, 256), 1, 12);
+    QTest::newRow("simple progression") << simple;
+    QTest::newRow("refinements over empty runs") << crafted;
+    QTest::newRow("an empty comment, FF 00 and fill bytes before the second scan")
+        << insertedBeforeScan(crafted, 1, QByteArray("\xFF\xFE\x00\x02\xFF\x00\xFF\xFF", 8));
+    QTest::newRow("FF 00 before the second scan")
+        << insertedBeforeScan(simple, 1, QByteArray("\xFF\x00", 2));
+    QTest::newRow("FF 00 FF 00 before the fifth scan")
+        << insertedBeforeScan(simple, 4, QByteArray("\xFF\x00\xFF\x00", 4));
+    QByteArray filled = simple;
+    for (int scan = 9; scan >= 0; --scan)
+        filled = insertedBeforeScan(filled, scan, QByteArray(5, '\xFF'));
+    QTest::newRow("fill bytes before every scan") << filled;
+    QTest::newRow("stray bytes before the second scan")
+        << insertedBeforeScan(simple, 1, QByteArray("stray\x00\x01", 7));
+    QTest::newRow("a restart marker before the second scan")
+        << insertedBeforeScan(simple, 1, QByteArray("\xFF\xD3", 2));
+    QTest::newRow("TEM before the second scan")
+        << insertedBeforeScan(simple, 1, QByteArray("\xFF\x01", 2));
+    QTest::newRow("an application segment before the last scan")
+        << insertedBeforeScan(simple, 9, QByteArray("\xFF\xEA\x00\x04\xFF\xDA", 6));
+    // libjpeg refuses a marker it does not know, and reads nothing after the end of the image.
+    QTest::newRow("an unknown marker before the third scan")
+        << insertedBeforeScan(simple, 2, QByteArray("\xFF\x02\x00\x04xy", 6));
+    QTest::newRow("a reserved JPG marker before the third scan")
+        << insertedBeforeScan(simple, 2, QByteArray("\xFF\xC8\x00\x04xy", 6));
+    QTest::newRow("a lossless frame marker before the third scan")
+        << insertedBeforeScan(simple, 2, QByteArray("\xFF\xC3\x00\x04xy", 6));
+    QTest::newRow("EOI before the fourth scan")
+        << insertedBeforeScan(simple, 3, QByteArray("\xFF\xD9", 2));
+    QTest::newRow("a second SOI before the fourth scan")
+        << insertedBeforeScan(simple, 3, QByteArray("\xFF\xD8", 2));
+
+    // Inside a scan's data.
+    QTest::newRow("a restart marker inside the first scan's data, no interval")
+        << insertedIntoScan(simple, 0, QByteArray("\xFF\xD0", 2));
+    QTest::newRow("an unknown marker inside the second scan's data, no interval")
+        << insertedIntoScan(simple, 1, QByteArray("\xFF\x05", 2));
+    Options restarted = progressive;
+    restarted.restartInterval = 1;
+    const QByteArray everyMcu = encodePattern(restarted, QSize(64, 48));
+    QTest::newRow("restart markers after every MCU") << everyMcu;
+    QTest::newRow("an unknown marker inside the second scan's data, restart interval 1")
+        << insertedIntoScan(everyMcu, 1, QByteArray("\xFF\x05", 2));
+    QTest::newRow("fill bytes before a restart marker") << [&] {
+        QByteArray data = everyMcu;
+        const qsizetype restart = data.indexOf("\xFF\xD1");
+        return data.insert(restart, QByteArray(3, '\xFF'));
+    }();
+
+    Options sequential;
+    sequential.scans = {{{0}, 0, 63}, {{1}, 0, 63}, {{2}, 0, 63}};
+    QTest::newRow("sequential, a scan per component") << encodePattern(sequential);
+    Options arithmetic = progressive;
+    arithmetic.arithmetic = true;
+    QTest::newRow("arithmetic progressive, FF 00 before the third scan")
+        << insertedBeforeScan(encodePattern(arithmetic), 2, QByteArray("\xFF\x00", 2));
+    // libjpeg reads the first scan of a sequential file that holds every component, and no more.
+    QTest::newRow("baseline with a second scan after it")
+        << withLastScanRepeated(encodePattern(), 1);
 }
 
-void JpegDecoderTest::plansTheWork()
+void JpegDecoderTest::plansTheScansLibjpegStarts()
 {
     QFETCH(QByteArray, data);
-    QFETCH(QList<qint64>, scanBlocks);
-    QFETCH(qint64, frameBlocks);
-    QFETCH(int, firstRepeat);
 
-    const jpeg::WorkPlan plan = jpeg::plan(data);
-    QCOMPARE(plan.scans, scanCount(data));
-    QCOMPARE(plan.planned, workByTheRule(data, scanBlocks, frameBlocks, firstRepeat));
-    jpeg::DecodeReport report;
-    DECODE(picture, data, {}, &report);
-    QCOMPARE(report.plan.planned, plan.planned);
-    QCOMPARE(report.scansDecoded, scanCount(data));
+    QCOMPARE(jpeg::plan(data).scans, scansLibjpegStarts(data));
 }
 
-// The budget is twice what libjpeg's own simple progression of the frame is charged, with a
-// photograph's data added: 10 bytes a block, 2 in the chroma of YCbCr.
-void JpegDecoderTest::budgetIsTwiceAStandardProgression_data()
+// Restart markers are part of a scan's data: with one after every MCU, the data is charged as
+// the same data without them, and a little more for the markers.
+void JpegDecoderTest::restartMarkersLeaveTheDataCharged_data()
 {
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<qint64>("photographBytes");
+    QTest::addColumn<Options>("options");
 
-    const qint64 plane = 1024 * 1024; // the blocks of 8192 x 8192
-    const auto add = [](const char* name, Colours colours, Sampling sampling, qint64 bytes) {
+    const auto add = [](const char* name, bool progressive, bool arithmetic) {
         Options options;
-        options.colours = colours;
-        options.sampling = sampling;
-        options.progressive = true;
-        QTest::newRow(name) << withDimensions(encodePattern(options, QSize(16, 16)), 8192, 8192)
-                            << bytes;
+        options.progressive = progressive;
+        options.arithmetic = arithmetic;
+        options.sampling = Sampling::S444;
+        options.quality = 100;
+        QTest::newRow(name) << options;
     };
-    add("gray", Colours::Grayscale, Sampling::S420, 10 * plane);
-    add("YCbCr 4:2:0", Colours::Rgb, Sampling::S420, 10 * plane + 2 * plane / 2);
-    add("YCbCr 4:4:4", Colours::Rgb, Sampling::S444, 10 * plane + 2 * 2 * plane);
-    add("CMYK", Colours::CmykAdobe, Sampling::S444, 10 * 4 * plane);
+    add("baseline", false, false);
+    add("progressive", true, false);
+    add("arithmetic", false, true);
+    add("arithmetic progressive", true, true);
 }
 
-void JpegDecoderTest::budgetIsTwiceAStandardProgression()
+void JpegDecoderTest::restartMarkersLeaveTheDataCharged()
+{
+    QFETCH(Options, options);
+
+    const QImage source = grainyPattern(QSize(256, 256));
+    const QByteArray plain = encode(source, options);
+    options.restartInterval = 1;
+    const QByteArray restarted = encode(source, options);
+    QVERIFY(restartMarkerCount(restarted) > 1000);
+    const jpeg::WorkPlan withoutMarkers = jpeg::plan(plain), withMarkers = jpeg::plan(restarted);
+    QVERIFY2(withMarkers.planned >= withoutMarkers.planned,
+             qPrintable(QStringLiteral("%1 with restart markers, %2 without")
+                            .arg(withMarkers.planned)
+                            .arg(withoutMarkers.planned)));
+}
+
+// Whatever libjpeg's own encoder makes of a photograph, with its options and scan scripts of up
+// to a hundred scans, fits the budget of its frame: the budget is twice the costliest of them.
+void JpegDecoderTest::ordinaryEncodingsFitTheBudget_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    const QImage photograph = grainyPattern(QSize(640, 480));
+    const auto add = [&photograph](const QString& name, Options options) {
+        QTest::newRow(qPrintable(name)) << encode(photograph, options);
+    };
+    for (const bool arithmetic : {false, true}) {
+        const QString coding =
+            arithmetic ? QStringLiteral("arithmetic") : QStringLiteral("Huffman");
+        Options options;
+        options.arithmetic = arithmetic;
+        options.optimizeCoding = !arithmetic;
+        options.quality = 100;
+        options.sampling = Sampling::S444;
+        add(coding + QStringLiteral(", q100 4:4:4 sequential"), options);
+        options.progressive = true;
+        add(coding + QStringLiteral(", q100 4:4:4 progressive"), options);
+        options.restartInterval = 1;
+        add(coding + QStringLiteral(", q100 4:4:4 progressive, a restart every MCU"), options);
+        options.restartInterval = 0;
+        options.sampling = Sampling::S420;
+        add(coding + QStringLiteral(", q100 4:2:0 progressive"), options);
+        options.sampling = Sampling::S444;
+        options.scans = spectralScript(3, 100);
+        add(coding + QStringLiteral(", q100 4:4:4, 100 scans of bands"), options);
+        // The AC coefficients of each component one bit a scan, from the tenth down.
+        options.scans = {{{0, 1, 2}, 0, 0, 0, 1}};
+        for (int c = 0; c < 3; ++c) {
+            options.scans.append({{c}, 1, 63, 0, 10});
+            for (int bit = 10; bit > 0; --bit)
+                options.scans.append({{c}, 1, 63, bit, bit - 1});
+        }
+        options.scans.append({{0, 1, 2}, 0, 0, 1, 0});
+        add(coding + QStringLiteral(", q100 4:4:4, every AC bit in a scan of its own"), options);
+        options.scans = {};
+        options.progressive = false;
+        options.quality = 50;
+        add(coding + QStringLiteral(", q50 4:2:0 sequential"), options);
+    }
+}
+
+void JpegDecoderTest::ordinaryEncodingsFitTheBudget()
 {
     QFETCH(QByteArray, data);
-    QFETCH(qint64, photographBytes);
 
-    // The file's own scans send nothing twice, so their data is not charged.
-    const jpeg::WorkPlan plan = jpeg::plan(data);
-    QCOMPARE(plan.budget, 2 * (plan.planned + photographBytes * jpeg::work::kDataByte));
+    jpeg::DecodeLimits limits;
+    limits.minWork = 0; // the budget of the frame alone
+    const jpeg::WorkPlan plan = jpeg::plan(data, limits);
+    QVERIFY2(plan.withinBudget(),
+             qPrintable(QStringLiteral("%1 of %2").arg(plan.planned).arg(plan.budget)));
+    QCOMPARE(plan.scans, scansLibjpegStarts(data));
+    jpeg::DecodeReport report;
+    DECODE(picture, data, limits, &report);
+    QCOMPARE(report.scansDecoded, plan.scans);
+}
+
+// The second bound, for scans libjpeg might start that the plan did not see: each scan is charged
+// as libjpeg starts it, and libjpeg is stopped at the first scan past the budget, before any of
+// its data is decoded.
+void JpegDecoderTest::scanBoundStopsLibjpegAtTheScanPastIt()
+{
+    const QByteArray crafted = scansOverEmptyRuns(QSize(512, 512), 1, 40);
+    auto run = std::make_unique<BoundedDecode>();
+    run->work = {std::numeric_limits<std::int64_t>::max(), 0, 0};
+    decodeWithScanBound(crafted, run.get());
+    QVERIFY(!run->stopped);
+    QCOMPARE(run->work.scansCounted, 40);
+    const std::vector<std::int64_t> chargedAt(run->chargedAt, run->chargedAt + 41);
+    // Every scan costs its start and its blocks: at least a nanosecond a block.
+    for (int scan = 1; scan <= 40; ++scan)
+        QVERIFY(chargedAt[scan] - chargedAt[scan - 1] >= 64 * 64);
+
+    for (const int fits : {1, 5, 39}) {
+        run->work = {chargedAt[fits], 0, 0};
+        decodeWithScanBound(crafted, run.get());
+        QVERIFY2(run->stopped, qPrintable(QString::number(fits)));
+        QCOMPARE(run->work.scansCounted, fits + 1);
+    }
 }
 
 // Valid files of many scans decode; files whose work is past the budget fail before libjpeg
@@ -503,12 +683,17 @@ void JpegDecoderTest::scanWork_data()
     // Files that cost seconds each under a budget of the blocks alone, whatever their frame.
     row("8192 x 8192 gray, 103 refinements over empty runs",
         scansOverEmptyRuns(QSize(8192, 8192), 1, 103), floor, false);
-    row("8192 x 8192 CMYK, 26 refinements of each component over empty runs",
-        scansOverEmptyRuns(QSize(8192, 8192), 4, 26), floor, false);
-    row("2048 x 2048 CMYK, 40 refinements of each component over empty runs",
-        scansOverEmptyRuns(QSize(2048, 2048), 4, 40), floor, false);
-    row("2048 x 2048 YCbCr, 100 refinements of each component over empty runs",
-        scansOverEmptyRuns(QSize(2048, 2048), 3, 100), floor, false);
+    // What lies between two segments does not hide the scans after it.
+    row("8192 x 8192 gray, 103 refinements, FF 00 and fill bytes before the second",
+        insertedBeforeScan(scansOverEmptyRuns(QSize(8192, 8192), 1, 103), 1,
+                           QByteArray("\xFF\xFE\x00\x02\xFF\x00\xFF\xFF", 8)),
+        floor, false);
+    row("8192 x 8192 CMYK, 70 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(8192, 8192), 4, 70), floor, false);
+    row("2048 x 2048 CMYK, 70 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(2048, 2048), 4, 70), floor, false);
+    row("2048 x 2048 YCbCr, 140 refinements of each component over empty runs",
+        scansOverEmptyRuns(QSize(2048, 2048), 3, 140), floor, false);
     row("1024 x 1024 gray, 200 refinements over empty runs",
         scansOverEmptyRuns(QSize(1024, 1024), 1, 200), floor, false);
     Options progressive;

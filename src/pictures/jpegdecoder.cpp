@@ -3,12 +3,12 @@
 #include "failures/failure.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
 #include <jpeglib.h>
-#include <limits>
 
 namespace jpeg {
 namespace {
@@ -56,6 +56,18 @@ std::int64_t scanCharge(std::int64_t blocks, int ss, int se, int ah)
     return work::kScanStart + blocks * perBlock;
 }
 
+// What each byte of a scan's entropy-coded data costs.
+std::int64_t dataByteCharge(bool progressive, bool arithmetic, int ss, int ah)
+{
+    if (arithmetic)
+        return work::kArithmeticByte;
+    if (!progressive)
+        return work::kSequentialByte;
+    if (ah != 0)
+        return work::kRefinementByte;
+    return ss == 0 ? work::kDcFirstByte : work::kAcFirstByte;
+}
+
 std::int64_t roundUpDivision(std::int64_t value, std::int64_t divisor)
 {
     return (value + divisor - 1) / divisor;
@@ -70,8 +82,9 @@ struct FrameLayout {
     static constexpr int kMaxComponents = 10; // as libjpeg allows
     Component components[kMaxComponents];
     int count = 0;
-    bool progressive = false;
-    std::int64_t mcus = 0; // in a scan of several components
+    bool progressive = false, arithmetic = false;
+    std::int64_t mcus = 0;        // in a scan of several components
+    std::int64_t pixelBlocks = 0; // 8 x 8 pixels of one component over the whole frame
 
     // The SOF segment's body; false where libjpeg would refuse it.
     bool read(const unsigned char* body, qsizetype length, unsigned char code)
@@ -83,7 +96,8 @@ struct FrameLayout {
         if (width == 0 || height == 0 || count < 1 || count > kMaxComponents ||
             length < 6 + 3 * count)
             return false;
-        progressive = code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE;
+        progressive = code == 0xC2 || code == 0xCA;
+        arithmetic = code == 0xC9 || code == 0xCA;
         int hMax = 1, vMax = 1;
         for (int c = 0; c < count; ++c) {
             const unsigned char* field = body + 6 + 3 * c;
@@ -100,15 +114,8 @@ struct FrameLayout {
                                roundUpDivision(height * component.v, 8 * vMax);
         }
         mcus = roundUpDivision(width, 8 * hMax) * roundUpDivision(height, 8 * vMax);
+        pixelBlocks = roundUpDivision(width, 8) * roundUpDivision(height, 8);
         return true;
-    }
-
-    std::int64_t allBlocks() const
-    {
-        std::int64_t blocks = 0;
-        for (int c = 0; c < count; ++c)
-            blocks += components[c].blocks;
-        return blocks;
     }
 
     // The blocks of a scan of the components at these indexes.
@@ -130,87 +137,44 @@ struct FrameLayout {
         return -1;
     }
 
-    // The output of the frame, and the data a photograph of it brings.
-    std::int64_t outputWork() const { return allBlocks() * work::kOutputBlock; }
-    std::int64_t photographDataWork() const
+    std::int64_t allBlocks() const
     {
-        std::int64_t bytes = 0;
+        std::int64_t blocks = 0;
         for (int c = 0; c < count; ++c)
-            bytes +=
-                components[c].blocks * (count == 3 && c > 0 ? work::kPhotographChromaBytesPerBlock
-                                                            : work::kPhotographBytesPerBlock);
-        return bytes * work::kDataByte;
+            blocks += components[c].blocks;
+        return blocks;
     }
 
-    // What libjpeg's simple progression sends for this frame, its data at a photograph's
-    // density, and the output.
-    std::int64_t standardProgressionWork() const
+    std::int64_t outputWork() const { return pixelBlocks * count * work::kOutputBlock; }
+    std::int64_t costliestPhotographWork() const
     {
-        std::int64_t total = outputWork() + photographDataWork();
-        // The DC scans, first and refinement: of all components together where a scan can
-        // hold them all (four), else of each.
-        if (count <= 4) {
-            int all[4];
-            for (int c = 0; c < count; ++c)
-                all[c] = c;
-            total += 2 * scanCharge(scanBlocks(all, count), 0, 0, 0);
-        } else {
-            for (int c = 0; c < count; ++c)
-                total += 2 * scanCharge(components[c].blocks, 0, 0, 0);
-        }
-        // YCbCr sends its chroma in one band and one refinement; everything else, and the
-        // luma, in two bands and two refinements.
-        for (int c = 0; c < count; ++c) {
-            const std::int64_t blocks = components[c].blocks;
-            const bool chroma = count == 3 && c > 0;
-            if (chroma) {
-                total += scanCharge(blocks, 1, 63, 0) + scanCharge(blocks, 1, 63, 1);
-            } else {
-                total += scanCharge(blocks, 1, 5, 0) + scanCharge(blocks, 6, 63, 0) +
-                         2 * scanCharge(blocks, 1, 63, 1);
-            }
-        }
-        return total;
+        return pixelBlocks * count * work::kCostliestPhotographBlock;
     }
 };
 
-// The bits of each coefficient of each component sent so far, to tell a scan that sends
-// something new from one that only repeats or refines what is not there.
-class Progression {
-public:
-    Progression() { std::memset(lowestBit_, kNeverSent, sizeof lowestBit_); }
+// Marker codes as libjpeg's marker reader takes them.
+bool isRestart(unsigned char code)
+{
+    return code >= 0xD0 && code <= 0xD7;
+}
 
-    // Takes note of the scan; true when every coefficient it covers is sent anew: a first scan
-    // of coefficients never sent, a refinement of the next bit of each, or the one sequential
-    // scan of a component.
-    bool sendsSomethingNew(const int* indexes, int n, bool progressive, int ss, int se, int ah,
-                           int al)
-    {
-        if (!progressive) {
-            ss = 0, se = 63, ah = 0, al = 0;
-        }
-        if (ss > se || se > 63)
-            return false;
-        bool fresh = true;
-        for (int i = 0; i < n; ++i) {
-            signed char* bits = lowestBit_[indexes[i]];
-            for (int k = ss; k <= se; ++k) {
-                const bool next = ah == 0 ? bits[k] == kNeverSent : bits[k] == ah && al == ah - 1;
-                fresh = fresh && next;
-                bits[k] = static_cast<signed char>(al);
-            }
-        }
-        return fresh;
-    }
+bool isDecodableFrame(unsigned char code)
+{
+    return code == 0xC0 || code == 0xC1 || code == 0xC2 || code == 0xC9 || code == 0xCA;
+}
 
-private:
-    static constexpr signed char kNeverSent = -1;
-    signed char lowestBit_[FrameLayout::kMaxComponents][64];
-};
+// Segments libjpeg reads or skips by their length: tables, restart interval, DNL, APPn, COM.
+bool isSkippableSegment(unsigned char code)
+{
+    return code == 0xC4 || code == 0xCC || code == 0xDB || code == 0xDC || code == 0xDD ||
+           (code >= 0xE0 && code <= 0xEF) || code == 0xFE;
+}
 
-// One pass over the markers, as libjpeg reads them: anything that is not a marker where one is
-// due is skipped, as libjpeg skips it with a warning, and the entropy-coded data of a scan runs
-// to the next marker that is neither a stuffed 0xFF nor a restart marker.
+// One pass over the markers, as libjpeg reads them. Where a marker is due, libjpeg skips any byte
+// that is not 0xFF, any run of 0xFF fill bytes, and a 0xFF 0x00 pair, with a warning; a marker it
+// does not know ends the decode with an error. The entropy-coded data of a scan runs to the next
+// marker that is neither a stuffed 0xFF nor a restart marker; where a restart interval is set,
+// libjpeg also passes over a stray marker below the frame markers to look for the next restart.
 class MarkerPlanner {
 public:
     MarkerPlanner(QByteArrayView data, const DecodeLimits& limits)
@@ -224,16 +188,18 @@ public:
         if (size_ < 2 || bytes_[0] != 0xFF || bytes_[1] != 0xD8)
             return result_;
         qsizetype pos = 2;
-        for (;;) {
+        while (!haveFrame_ || result_.withinBudget()) {
             const qsizetype marker = nextMarker(pos);
             if (marker < 0)
                 break;
             const unsigned char code = bytes_[marker + 1];
             pos = marker + 2;
-            if (code == 0xD9)
-                break;
-            if (code == 0x01 || code == 0xD8 || (code >= 0xD0 && code <= 0xD7))
+            result_.planned += work::kSegment;
+            if (code == 0x01 || isRestart(code))
                 continue; // no segment follows
+            const bool scan = code == 0xDA, frame = isDecodableFrame(code);
+            if (!scan && !frame && !isSkippableSegment(code))
+                break; // the end of the image, or what libjpeg refuses
             if (pos + 2 > size_)
                 break;
             const qsizetype length = bytes_[pos] << 8 | bytes_[pos + 1];
@@ -241,56 +207,86 @@ public:
                 break;
             const unsigned char* body = bytes_ + pos + 2;
             pos += length;
-            if (isFrame(code) && !haveFrame_) {
-                if (!frame_.read(body, length - 2, code))
+            if (frame) {
+                if (haveFrame_ || !frame_.read(body, length - 2, code))
                     break;
                 haveFrame_ = true;
                 result_.budget = std::max(limits_.minWork,
-                                          limits_.workFactor * frame_.standardProgressionWork());
-                result_.planned = frame_.outputWork();
-            } else if (code == 0xDA) {
+                                          limits_.workFactor * frame_.costliestPhotographWork());
+                result_.planned += frame_.outputWork();
+            } else if (code == 0xDD) {
+                if (length != 4)
+                    break;
+                restartInterval_ = body[0] << 8 | body[1];
+            } else if (scan) {
                 const qsizetype dataEnd = entropyCodedDataEnd(pos);
                 if (!haveFrame_ || !chargeScan(body, length - 2, dataEnd - pos))
                     break;
                 pos = dataEnd;
-                if (!result_.withinBudget() || singleScan_)
+                if (singleScan_)
                     break;
             }
         }
-        return result_;
+        return haveFrame_ ? result_ : WorkPlan{};
     }
 
 private:
-    static bool isFrame(unsigned char code)
+    // The offset of the 0xFF before the next marker code at or after `pos`, what libjpeg passes
+    // over on the way charged; -1 at the end of the data.
+    qsizetype nextMarker(qsizetype pos)
     {
-        return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+        const qsizetype start = pos;
+        for (;;) {
+            pos = nextFF(pos);
+            while (pos + 1 < size_ && bytes_[pos + 1] == 0xFF)
+                ++pos;
+            if (pos + 1 >= size_)
+                return -1;
+            if (bytes_[pos + 1] != 0x00)
+                break;
+            pos += 2;
+        }
+        result_.planned += (pos - start) * work::kSkippedByte;
+        return pos;
     }
 
-    // The offset of the 0xFF before the next marker code at or after `pos`, fill bytes passed
-    // over; -1 at the end of the data.
-    qsizetype nextMarker(qsizetype pos) const
+    // The first 0xFF at or after `pos`, or the end of the data. The runs between two 0xFF bytes
+    // of entropy-coded data are mostly short (a stuffed byte, a restart marker after every few
+    // blocks), where a call of memchr costs more than the search: the first 64 bytes are looked
+    // at eight at a time.
+    qsizetype nextFF(qsizetype pos) const
     {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        for (const qsizetype near = std::min(size_, pos + 64) - 8; pos <= near; pos += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes_ + pos, sizeof word);
+            word = ~word; // a 0xFF byte is now a zero byte
+            // The lowest byte marked is the first zero byte; the ones above it may be wrong.
+            if (const std::uint64_t zeros = (word - ones) & ~word & highs)
+                return pos + qsizetype(std::countr_zero(zeros) / 8);
+        }
+#endif
         if (pos >= size_)
-            return -1;
+            return size_;
         const void* found = std::memchr(bytes_ + pos, 0xFF, std::size_t(size_ - pos));
-        if (!found)
-            return -1;
-        pos = static_cast<const unsigned char*>(found) - bytes_;
-        while (pos + 1 < size_ && bytes_[pos + 1] == 0xFF)
-            ++pos;
-        return pos + 1 < size_ ? pos : -1;
+        return found ? static_cast<const unsigned char*>(found) - bytes_ : size_;
     }
 
     qsizetype entropyCodedDataEnd(qsizetype pos) const
     {
         for (;;) {
-            const qsizetype marker = nextMarker(pos);
-            if (marker < 0)
+            pos = nextFF(pos);
+            while (pos + 1 < size_ && bytes_[pos + 1] == 0xFF)
+                ++pos;
+            if (pos + 1 >= size_)
                 return size_;
-            const unsigned char code = bytes_[marker + 1];
-            if (code != 0x00 && (code < 0xD0 || code > 0xD7))
-                return marker;
-            pos = marker + 2;
+            const unsigned char code = bytes_[pos + 1];
+            const bool passedOver = code == 0x00 || code == 0x01 || isRestart(code) ||
+                                    (restartInterval_ != 0 && code < 0xC0);
+            if (!passedOver)
+                return pos;
+            pos += 2;
         }
     }
 
@@ -310,13 +306,19 @@ private:
                 return false;
         }
         const unsigned char* spectral = body + 1 + 2 * n;
-        const int ss = spectral[0], se = spectral[1], ah = spectral[2] >> 4, al = spectral[2] & 15;
-        result_.planned += scanCharge(frame_.scanBlocks(indexes, n), ss, se, ah);
-        if (!progression_.sendsSomethingNew(indexes, n, frame_.progressive, ss, se, ah, al))
-            result_.planned += dataBytes * work::kDataByte;
+        const int ss = spectral[0], se = spectral[1], ah = spectral[2] >> 4;
+        const bool progressive = frame_.progressive, arithmetic = frame_.arithmetic;
+        result_.planned += scanCharge(frame_.scanBlocks(indexes, n), progressive ? ss : 0,
+                                      progressive ? se : 63, progressive ? ah : 0) +
+                           dataBytes * dataByteCharge(progressive, arithmetic, ss, ah);
         ++result_.scans;
-        // libjpeg reads a sequential file whose first scan holds every component as one scan.
-        singleScan_ = result_.scans == 1 && !frame_.progressive && n == frame_.count;
+        // libjpeg reads a sequential file whose first scan holds every component as one scan;
+        // for any other it keeps every coefficient of the frame until the last scan.
+        if (result_.scans == 1) {
+            singleScan_ = !progressive && n == frame_.count;
+            if (!singleScan_)
+                result_.planned += frame_.allBlocks() * work::kCoefficientBufferBlock;
+        }
         return true;
     }
 
@@ -324,9 +326,9 @@ private:
     qsizetype size_;
     const DecodeLimits& limits_;
     FrameLayout frame_;
-    Progression progression_;
     bool haveFrame_ = false;
     bool singleScan_ = false;
+    int restartInterval_ = 0;
     WorkPlan result_;
 };
 
@@ -415,14 +417,10 @@ bool decodeInto(const unsigned char* data, unsigned long size, const DecodeLimit
     if (std::int64_t(cinfo.output_width) * cinfo.output_height * 4 > limits.maxPixelBytes)
         failDecode(reinterpret_cast<j_common_ptr>(&cinfo));
 
-    // A file of one scan costs what its data costs; libjpeg reads none of the scans after it.
-    progress.work.budget = std::numeric_limits<std::int64_t>::max();
-    if (jpeg_has_multiple_scans(&cinfo)) {
-        report->plan = plan(QByteArrayView(data, qsizetype(size)), limits);
-        if (!report->plan.withinBudget())
-            failDecode(reinterpret_cast<j_common_ptr>(&cinfo));
-        progress.work.budget = report->plan.budget;
-    }
+    report->plan = plan(QByteArrayView(data, qsizetype(size)), limits);
+    if (!report->plan.withinBudget())
+        failDecode(reinterpret_cast<j_common_ptr>(&cinfo));
+    progress.work.budget = report->plan.budget;
 
     jpeg_start_decompress(&cinfo);
 
@@ -481,7 +479,10 @@ bool chargeScans(ScanWork& work, const jpeg_decompress_struct& cinfo)
     // scan between it and the last one counted, which libjpeg never lets pass unseen, at as much.
     const std::int64_t blocks =
         std::int64_t(cinfo.MCUs_per_row) * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
-    work.charged += started * scanCharge(blocks, cinfo.Ss, cinfo.Se, cinfo.Ah);
+    // A sequential file's scans are decoded whole, whatever their header says.
+    const bool progressive = cinfo.progressive_mode != FALSE;
+    work.charged += started * scanCharge(blocks, progressive ? cinfo.Ss : 0,
+                                         progressive ? cinfo.Se : 63, progressive ? cinfo.Ah : 0);
     work.scansCounted = cinfo.input_scan_number;
     return work.charged <= work.budget;
 }

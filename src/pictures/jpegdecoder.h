@@ -10,37 +10,50 @@ struct jpeg_decompress_struct;
 
 namespace jpeg {
 
-// The work of a decode, in units of about a nanosecond of libjpeg-turbo on a current machine.
-// libjpeg goes over every coefficient block of a scan's components once for each scan, in
-// progressive files and in sequential files of several scans alike, so a file of many scans over
-// a large frame costs time out of all proportion to its size. A file of several scans is charged,
-// before any of its scans is decoded, what its scans and the output of its frame cost, and the
-// data of every scan that sends nothing new (a bit of a coefficient sent before, or a refinement
-// of one never sent); the data of the other scans is the picture's own, which any file of that
-// much data costs. It fails when that comes to more than `workFactor` times what a standard
-// progressive photograph of the same frame costs (libjpeg's simple progression, with a
-// photograph's data), or more than `minWork` on frames so small that this would be less.
+// The work of a decode, in units of about a nanosecond of libjpeg-turbo 2.1 on this kind of
+// machine (x86-64, 2020s), each figure the most measured for its kind of data. Every file is
+// charged, before any of it is decoded, what its markers, its scans, their entropy-coded data and
+// the output of its frame cost; it fails when that comes to more than `workFactor` times what the
+// costliest ordinary encoding of a photograph of its frame costs, or more than `minWork` on
+// frames so small that this would be less.
 namespace work {
+// The marker reader: each segment, and each byte it passes one at a time (fill bytes and stray
+// data between segments); 64 MiB of four-byte comments took 92 ms, of zeros 31 ms.
+inline constexpr std::int64_t kSegment = 8;
+inline constexpr std::int64_t kSkippedByte = 1;
 // Each scan: its start (the tables and headers it may bring) and each block it goes over.
 inline constexpr std::int64_t kScanStart = 1000;
-inline constexpr std::int64_t kBlockVisit = 13;
-// An AC refinement scan looks at every coefficient of its band in every block, even in a run
-// of blocks the data says nothing more of.
+inline constexpr std::int64_t kBlockVisit = 15;
+// An AC refinement scan looks at every coefficient of its band in every block, even in a run of
+// blocks the data says nothing more of; with arithmetic coding a coefficient sent before costs a
+// decision however few bytes the data takes (the same 8 x 8 pixels in every block, its 63 AC
+// coefficients refined one bit a scan: 1540 ns a block with 10 bytes of data).
 inline constexpr std::int64_t kRefinementBlock = 10;
 inline constexpr std::int64_t kRefinementCoefficient = 1;
-// Each byte of entropy-coded data.
-inline constexpr std::int64_t kDataByte = 60;
-// The inverse transform, upsampling and colour conversion of each block of the frame.
-inline constexpr std::int64_t kOutputBlock = 200;
-// What a photograph's data comes to in each block: about 1.25 bits a pixel, and a fifth of that
-// in the chroma of YCbCr. Most photographs have more, so the budget errs on the short side.
-inline constexpr std::int64_t kPhotographBytesPerBlock = 10;
-inline constexpr std::int64_t kPhotographChromaBytesPerBlock = 2;
+// Each byte of entropy-coded data, by its coding and the kind of scan it belongs to: the most per
+// byte over pictures of noise at quality 30 to 100 (small coefficients cost the most per byte in
+// Huffman data) and photographs, 4:4:4.
+inline constexpr std::int64_t kSequentialByte = 10;  // Huffman, sequential
+inline constexpr std::int64_t kDcFirstByte = 20;     // Huffman, first DC scan
+inline constexpr std::int64_t kAcFirstByte = 16;     // Huffman, first AC scan
+inline constexpr std::int64_t kRefinementByte = 40;  // Huffman, a refinement: 27-34 measured
+inline constexpr std::int64_t kArithmeticByte = 120; // arithmetic coding, any scan: 95-112
+// The inverse transform, upsampling and colour conversion of each 8 x 8 pixels of each
+// component of the frame: 20 ns at 4:4:4.
+inline constexpr std::int64_t kOutputBlock = 30;
+// A file of several scans: libjpeg keeps every coefficient of the frame, and makes the output
+// from them after the last scan; 1024 x 1024 4:4:4 in three flat scans took 112 ns a block.
+inline constexpr std::int64_t kCoefficientBufferBlock = 80;
+// The costliest ordinary encoding of a photograph, for each 8 x 8 pixels of each component: the
+// densest of Debian's wallpapers (Elephants, 3840 x 2160, from mate-backgrounds) at quality 100
+// and 4:4:4, arithmetic-coded and progressive, 26 bytes a block, took 2835 ns a block; the same
+// sequential 2685, with Huffman coding 677 progressive and 192 sequential.
+inline constexpr std::int64_t kCostliestPhotographBlock = 2850;
 } // namespace work
 
 // Limits that keep a hostile file from freezing the program or exhausting its memory.
 struct DecodeLimits {
-    // The work a file of several scans may cost (see jpeg::work): twice a standard progressive
+    // The work a file may cost (see jpeg::work): twice the costliest ordinary encoding of a
     // photograph of its frame, and at least about 70 ms, which lets a small frame have
     // thousands of scans.
     std::int64_t workFactor = 2;
@@ -58,28 +71,31 @@ struct DecodeLimits {
 
 // The work of a file as read from its markers alone, before anything is decoded.
 struct WorkPlan {
-    std::int64_t planned = 0; // its scans, the data of those that send nothing new, the output
+    std::int64_t planned = 0; // its markers, its scans and their data, the output
     std::int64_t budget = 0;  // what the limits allow for its frame
-    int scans = 0;            // the scans that count: all of them, or the first of a
+    int scans = 0;            // the scans libjpeg will read: all of them, or the first of a
                               // single-scan file, whose other scans libjpeg never reads
     bool withinBudget() const { return planned <= budget; }
 };
 
-// Reads every marker of the data in one pass and charges its scans by the rule of jpeg::work.
-// Data that has no frame before its first scan plans nothing (libjpeg refuses it). Once the
-// charge is past the budget the rest is not read: `planned` is then only more than `budget`.
+// Reads the markers of the data in one pass as libjpeg's marker reader reads them (stray bytes,
+// fill bytes and 0xFF 0x00 between segments skipped, restart markers inside a scan's data) and
+// charges them by jpeg::work. It stops where libjpeg would stop reading: at the end of the image,
+// the end of a single-scan file's scan, or a marker libjpeg refuses. Data that has no frame before
+// its first scan plans nothing (libjpeg refuses it). Once the charge is past the budget the rest
+// is not read: `planned` is then only more than `budget`.
 WorkPlan plan(QByteArrayView data, const DecodeLimits& limits = {});
 
 // What one decode did, for whoever wants to know why a file failed.
 struct DecodeReport {
-    WorkPlan plan;        // for files of several scans; empty for single-scan ones
+    WorkPlan plan;
     int scansDecoded = 0; // the scans whose entropy-coded data libjpeg began to decode
 };
 
 // Decodes JPEG data at full size with the accurate inverse DCT, fancy upsampling and block
 // smoothing off. Grayscale gives gray RGB; CMYK and YCCK are accepted. Warnings are ignored, so
-// data cut inside the scan decodes. Any decoder error, and a file of several scans whose plan is
-// past its budget, throws Failure("JPEG error"); the latter before any scan is decoded.
+// data cut inside the scan decodes. Any decoder error, and a file whose plan is past its budget,
+// throws Failure("JPEG error"); the latter before any scan is decoded.
 Picture decode(QByteArrayView data, const DecodeLimits& limits = {},
                DecodeReport* report = nullptr);
 

@@ -77,6 +77,47 @@ bool decompress(DecodeJob* job)
     return true;
 }
 
+struct ScanCounter {
+    jpeg_progress_mgr pub; // first, so that cinfo->progress can be cast back
+    int started;
+};
+
+void countScans(j_common_ptr cinfo)
+{
+    auto* counter = reinterpret_cast<ScanCounter*>(cinfo->progress);
+    counter->started =
+        std::max(counter->started, reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number);
+}
+
+// Plain C data only between setjmp and libjpeg, as in decompress().
+void countStartedScans(const unsigned char* data, unsigned long size, ScanCounter* counter,
+                       unsigned char* row)
+{
+    jpeg_decompress_struct cinfo;
+    DecodeErrorManager errors;
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = failDecompress;
+    errors.pub.emit_message = ignoreMessage;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&cinfo);
+        return;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.progress = &counter->pub;
+    jpeg_mem_src(&cinfo, data, size);
+    jpeg_read_header(&cinfo, TRUE);
+    counter->started = cinfo.input_scan_number;
+    jpeg_start_decompress(&cinfo); // libjpeg's own output colours: one row holds any of them
+    if (cinfo.output_width * cinfo.output_components > 4 * 65536)
+        failDecompress(reinterpret_cast<j_common_ptr>(&cinfo));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {row};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+    }
+    countScans(reinterpret_cast<j_common_ptr>(&cinfo));
+    jpeg_destroy_decompress(&cinfo);
+}
+
 unsigned char clampByte(int value)
 {
     return static_cast<unsigned char>(std::clamp(value, 0, 255));
@@ -271,6 +312,16 @@ QImage referenceDecode(QByteArrayView jpeg)
     }
     std::free(job.pixels);
     return image;
+}
+
+int scansLibjpegStarts(QByteArrayView jpeg)
+{
+    ScanCounter counter{};
+    counter.pub.progress_monitor = countScans;
+    std::vector<unsigned char> row(4 * 65536);
+    countStartedScans(reinterpret_cast<const unsigned char*>(jpeg.data()),
+                      static_cast<unsigned long>(jpeg.size()), &counter, row.data());
+    return counter.started;
 }
 
 QList<Scan> spectralScript(int components, int scanCount)

@@ -55,6 +55,11 @@ QImage expectedPicture(const QImage& source, Colours colours);
 // warnings ignored. RGB32; a null image on any libjpeg error or for other colour spaces.
 QImage referenceDecode(QByteArrayView jpeg);
 
+// The scans libjpeg itself starts on the data, decoding it as the program does: the highest
+// input_scan_number its progress monitor sees, up to an error if there is one; 0 when the header
+// does not read.
+int scansLibjpegStarts(QByteArrayView jpeg);
+
 // Scan scripts. The spectral one has exactly `scanCount` scans: an interleaved DC scan, then the
 // AC coefficients of each component split into bands; 1 + components <= scanCount <=
 // 1 + 63 * components. The complete one sends every coefficient of every component on its own,
