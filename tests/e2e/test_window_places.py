@@ -1,6 +1,7 @@
 """The real program under the common window managers: a window comes back where it was hidden, in
 the state it was hidden in, and every window opens wholly on its screen."""
 
+import os
 import unittest
 
 import desktop
@@ -329,7 +330,13 @@ def _add_tests(window_manager):
                 skip_unless_installed(getattr(WindowPlacesTest, f"check_{kind}"), desktop.missing_screen_tools))
 
 
-for _window_manager in desktop.WINDOW_MANAGERS:
+# VIRDELON_WINDOW_MANAGER names the one window manager to test (CTest runs each on its own);
+# unset, every one is tested.
+_chosen = os.environ.get("VIRDELON_WINDOW_MANAGER")
+if _chosen and _chosen not in desktop.WINDOW_MANAGERS:
+    raise SystemExit(f"VIRDELON_WINDOW_MANAGER={_chosen!r} names none of "
+                     f"{', '.join(desktop.WINDOW_MANAGERS)}")
+for _window_manager in [_chosen] if _chosen else desktop.WINDOW_MANAGERS:
     _add_tests(_window_manager)
 
 if __name__ == "__main__":
