@@ -165,8 +165,9 @@ mount --rbind /dev "$system/dev"
 mount --make-rslave "$system/dev"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$system/dev/shm"
 
-# The tree as a fresh clone would have it, without the host's builds.
-checkout=/srv/checkout
+# The tree as a fresh clone would have it, without the host's builds, at a path with spaces as a
+# developer's "My Projects" gives one: the scripts take any path.
+checkout="/srv/run one/My Projects/virdelon"
 mkdir -p "$system$checkout"
 tar -C "$root" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - . |
     tar -C "$system$checkout" -xf -
@@ -175,7 +176,7 @@ tar -C "$root" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - . |
 in_system() {
     run_step chroot "$system" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -c "cd $checkout && $1" </dev/null
+        /bin/bash -c "cd $(printf %q "$checkout") && $1" </dev/null
 }
 
 # shellcheck disable=SC2016 # expanded in the system

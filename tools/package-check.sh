@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package and proves it as continuous integration does, on the system it runs
-# on: lintian finds no error and no warning; apt installs it; the install in /usr is checked and
-# visited as its desktop entry starts it; its own tests run under autopkgtest; and apt purges it
-# without a trace. Runs as root, or with sudo.
+# on: built for this release and the plain way (dpkg-buildpackage as a Debian maintainer runs it),
+# lintian finds no error and no warning in either; autopkgtest installs the first and runs its
+# tests, which check the install in /usr and visit it as its desktop entry starts it (without
+# debian/tests, apt installs it and the same two run here); and apt purges it without a trace.
+# Runs as root, or with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
