@@ -5,7 +5,9 @@
 #     tools/in-release.sh [--widgets] [--fresh] [release]        (trixie by default)
 #
 # In that system, as a new user would: tools/test.sh (it installs what the tests need), then
-# tools/package-check.sh (the package built, checked by lintian, installed, visited and purged).
+# tools/package-check.sh (the package built, checked by lintian, installed, visited and purged;
+# built without the widget tests, which have just passed). Each step ends with the line of
+# tools/timed-step.sh.
 # With --widgets only the build and the widget tests run. The system lives in a folder of its own
 # under /var/tmp, with proc, sys and dev mounted into it; on every way out, an interruption
 # included, whatever still runs in it is ended, everything mounted in it is unmounted and the
@@ -49,6 +51,8 @@ fi
 
 # shellcheck source=SCRIPTDIR/apt.sh
 source "$root/tools/apt.sh"
+# shellcheck source=SCRIPTDIR/timed-step.sh
+source "$root/tools/timed-step.sh"
 command -v debootstrap >/dev/null || apt_get -y -qq install debootstrap
 
 # The long steps run in a process group of their own, in the background: a signal to this script
@@ -117,21 +121,26 @@ trap 'interrupted 129' HUP
 arch="$(dpkg --print-architecture)"
 cache=/var/cache/minbase
 key="$release-$arch-$(printf '%s' "$mirror" | md5sum | cut -c1-8)"
-cached="$(find "$cache" -maxdepth 1 -name "$key-*.tar.gz" -mtime -2 2>/dev/null | sort | tail -n 1 || true)"
-if ! "$fresh" && [ -n "$cached" ]; then
-    echo "in-release: the minimal $release system of $cached"
-    tar -C "$system" --numeric-owner -xzf "$cached"
-else
-    echo "in-release: debootstrap --variant=minbase $release from $mirror"
-    run_step debootstrap --variant=minbase "$release" "$system" "$mirror" >"$run/debootstrap.log" 2>&1 || {
-        tail -n 30 "$run/debootstrap.log" >&2
-        exit 1
-    }
-    mkdir -p "$cache"
-    tar -C "$system" --numeric-owner -czf "$run/system.tar.gz" .
-    find "$cache" -maxdepth 1 -name "$key-*.tar.gz" -delete
-    mv "$run/system.tar.gz" "$cache/$key-$(date -u +%Y%m%d).tar.gz"
-fi
+# (A step runs where errexit does not hold: each command here says when it failed.)
+make_system() {
+    local cached
+    cached="$(find "$cache" -maxdepth 1 -name "$key-*.tar.gz" -mtime -2 2>/dev/null | sort | tail -n 1 || true)"
+    if ! "$fresh" && [ -n "$cached" ]; then
+        echo "in-release: the minimal $release system of $cached"
+        tar -C "$system" --numeric-owner -xzf "$cached" || return
+    else
+        echo "in-release: debootstrap --variant=minbase $release from $mirror"
+        run_step debootstrap --variant=minbase "$release" "$system" "$mirror" >"$run/debootstrap.log" 2>&1 || {
+            tail -n 30 "$run/debootstrap.log" >&2
+            exit 1
+        }
+        mkdir -p "$cache" || return
+        tar -C "$system" --numeric-owner -czf "$run/system.tar.gz" . || return
+        find "$cache" -maxdepth 1 -name "$key-*.tar.gz" -delete || return
+        mv "$run/system.tar.gz" "$cache/$key-$(date -u +%Y%m%d).tar.gz" || return
+    fi
+}
+timed_step system make_system
 
 # Its own packages only: its own apt sources, and no service started while it installs.
 {
@@ -156,8 +165,9 @@ mount --rbind /dev "$system/dev"
 mount --make-rslave "$system/dev"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$system/dev/shm"
 
-# The tree as a fresh clone would have it, without the host's builds.
-checkout=/srv/checkout
+# The tree as a fresh clone would have it, without the host's builds, at a path with spaces as a
+# developer's "My Projects" gives one: the scripts take any path.
+checkout="/srv/run one/My Projects/virdelon"
 mkdir -p "$system$checkout"
 tar -C "$root" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - . |
     tar -C "$system$checkout" -xf -
@@ -166,7 +176,7 @@ tar -C "$root" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - . |
 in_system() {
     run_step chroot "$system" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -c "cd $checkout && $1" </dev/null
+        /bin/bash -c "cd $(printf %q "$checkout") && $1" </dev/null
 }
 
 # shellcheck disable=SC2016 # expanded in the system
@@ -178,7 +188,7 @@ if "$widgets_only"; then
         cmake --build --preset default &&
         ctest --preset unit'
 else
-    in_system tools/test.sh
-    in_system tools/package-check.sh
+    timed_step tests in_system tools/test.sh
+    timed_step package in_system 'DEB_BUILD_OPTIONS=nocheck tools/package-check.sh'
 fi
 echo "in-release: $release passed"

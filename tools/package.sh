@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this tree and says where it is:
 #
-#     tools/package.sh [output folder]        (build/deb/ by default)
+#     tools/package.sh [--plain-too] [output folder]        (build/deb/ by default)
+#
+# With --plain-too, the package is also built as a Debian maintainer builds it, with
+# dpkg-buildpackage in the tree as it is and the version of its own changelog, from what the first
+# build compiled; a package test checks both.
 #
 # dpkg-buildpackage writes into the parent of the tree it builds, so the tree is copied into the
 # output folder first and built there; the source tree stays as it was. Build dependencies that
@@ -9,6 +13,11 @@
 # the widget tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+plain_too=false
+if [ "${1:-}" = --plain-too ]; then
+    plain_too=true
+    shift
+fi
 output="$(mkdir -p "${1:-$root/build/deb}" && cd "${1:-$root/build/deb}" && pwd)"
 
 # shellcheck source=SCRIPTDIR/apt.sh
@@ -52,6 +61,15 @@ fi
 jobs=()
 [[ "${DEB_BUILD_OPTIONS:-}" == *parallel=* ]] || jobs=(-j"$(nproc)")
 (cd "$source" && dpkg-buildpackage -b -us -uc "${jobs[@]}")
+if "$plain_too" && [ -n "$release" ]; then
+    # The tree's own changelog back, and the same build folder: -nc keeps it, dh_clean leaves it,
+    # and nothing is compiled again. The widget tests ran in the first build, where they were to.
+    cp "$root/debian/changelog" "$source/debian/changelog"
+    (cd "$source" && dh_clean &&
+        DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck" \
+            dpkg-buildpackage -b -us -uc -nc "${jobs[@]}")
+    echo "The package built the plain way: $output/virdelon_${upstream}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
+fi
 rm -rf "$source"
 
 deb="$output/virdelon_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"

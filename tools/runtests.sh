@@ -6,8 +6,7 @@ run_tests() {
     local prefix=""
     [ "$1" = default ] || prefix="$1-"
     ctest --preset "${prefix}unit" -j "$(nproc)"
-    # The desktop tests one at a time, after the heavy widget tests: they compare screenshots, and
-    # a program starved of the processor, or slowed by the sanitizers, may not have repainted yet
-    # when they look.
+    # The desktop tests after the heavy widget tests, side by side as their preset says: each
+    # waits mostly on a window manager or a server of its own, using a fraction of a processor.
     ctest --preset "${prefix}desktop"
 }
