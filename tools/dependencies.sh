@@ -45,6 +45,8 @@ test_packages=(
     # the window places under the common desktops' window managers (GNOME's, KDE's with its
     # frames, Xfce's, metacity)
     mutter kwin-x11 breeze metacity xfwm4
+    # and GNOME's and KDE's Wayland sessions, the program on their XWayland
+    xwayland kwin-wayland
     # monitors added and removed, and a panel that reserves an edge of the screen
     x11-xserver-utils python3-xlib
 )

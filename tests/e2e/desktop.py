@@ -12,8 +12,10 @@ a screenshot and the logs are kept in the artifacts folder and its path is print
 """
 
 import collections
+import functools
 import os
 import select
+import shlex
 import shutil
 import signal
 import struct
@@ -74,6 +76,42 @@ WINDOW_MANAGERS = {
     "kwin_x11": WindowManager(["kwin_x11", "--replace"], "KWin", True),
     "xfwm4": WindowManager(["xfwm4", "--replace", "--compositor=off"], "Xfwm4", True),
 }
+
+
+# A Wayland compositor that is at once the window manager of the XWayland server it starts, with
+# the programs on that X display: the GNOME and KDE sessions of Debian 13 and later. command(width,
+# height, socket, report) is its command line for a virtual monitor of that size and a Wayland
+# socket of that name; it runs `report` (which ends at once) when its X display is there, with
+# DISPLAY and XAUTHORITY set as for any client of its own. options are what command uses of the compositor's options, by
+# which a release's compositor that lacks one is told (it is then missing, not failing).
+WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env")
+
+
+def _mutter_wayland(width, height, socket, report):
+    # Xwayland as mutter starts it, when the first X client comes. mutter ends when the command it
+    # was given ends, so that command stays once it has told, in mutter's process group.
+    return ["mutter", "--wayland", "--headless", "--virtual-monitor", f"{width}x{height}",
+            "--wayland-display", socket, "--", "/bin/sh", "-c", f"{shlex.join(report)} && exec sleep infinity"]
+
+
+def _kwin_wayland(width, height, socket, report):
+    # kwin_wayland takes each application to start as one command line, which it splits itself,
+    # and starts it in a session of its own: this one ends once it has told.
+    return ["kwin_wayland", "--virtual", "--xwayland", "--width", str(width), "--height", str(height),
+            "--socket", socket, "--no-lockscreen", "--", shlex.join(report)]
+
+
+WAYLAND_SESSIONS = {
+    # RUNNING_UNDER_GDM has mutter look for an X display from :1024 on, past the private X servers
+    # of tests running beside it: mutter tries 50 numbers at most.
+    "mutter_wayland": WaylandSession(_mutter_wayland, "Mutter", ("--wayland", "--headless", "--virtual-monitor",
+                                                                 "--wayland-display"),
+                                     {"RUNNING_UNDER_GDM": "1"}),
+    "kwin_wayland": WaylandSession(_kwin_wayland, "KWin", ("--virtual", "--xwayland", "--width", "--height",
+                                                           "--socket", "--no-lockscreen"), {}),
+}
+WINDOW_MANAGERS.update(WAYLAND_SESSIONS)
+
 # Starting a window manager the first time on a machine can take a while (caches, plugins).
 WINDOW_MANAGER_TIMEOUT = 60.0
 # Qt's log of the pointer events the program receives, by which a click is known to have reached
@@ -90,10 +128,38 @@ def missing_screen_tools():
 
 
 def missing_window_manager(name):
-    """What is missing to run the window manager `name` (its program, a session bus daemon)."""
+    """What is missing to run the window manager `name` (its program, a session bus daemon; for a
+    Wayland session Xwayland, and the options its compositor is started with)."""
     manager = WINDOW_MANAGERS[name]
+    if isinstance(manager, WaylandSession):
+        program = manager.command(0, 0, "", [])[0]
+        missing = [tool for tool in (program, "Xwayland", "dbus-daemon") if shutil.which(tool) is None]
+        if program not in missing:
+            missing += [f"{program} {option}" for option in _missing_options(program, manager.options)]
+        return missing
     needed = [manager.command[0]] + (["dbus-daemon"] if manager.needs_session_bus else [])
     return [tool for tool in needed if shutil.which(tool) is None]
+
+
+@functools.lru_cache(maxsize=None)
+def _help_text(program):
+    # Both compositors list their options on --help without starting; kwin_wayland, a Qt
+    # program, needs a platform to do even that.
+    result = subprocess.run([program, "--help"], env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TOOL_TIMEOUT, check=False)
+    return (result.stdout + result.stderr).decode(errors="replace")
+
+
+def _missing_options(program, options):
+    """The options of `options` that the program's --help does not list."""
+    words = set(_help_text(program).replace("=", " ").replace(",", " ").split())
+    return [option for option in options if option not in words]
+
+
+def changes_monitors(name):
+    """Whether xrandr can change the monitors under the window manager `name`: Xvfb's can be split
+    and resized; XWayland's monitors are the compositor's, and its RandR only tells them."""
+    return not isinstance(WINDOW_MANAGERS[name], WaylandSession)
 
 
 # Where Debian (and a few others) put the AT-SPI bus launcher.
@@ -371,8 +437,9 @@ class Program:
 
 
 class Desktop:
-    """Xvfb with a window manager (a key of WINDOW_MANAGERS) on a free display, and the means to
-    drive what runs on it."""
+    """Xvfb with a window manager (a key of WINDOW_MANAGERS) on a free display, or a Wayland
+    session's compositor with the X display of its XWayland, and the means to drive what runs on
+    it."""
 
     def __init__(self, screen=SCREEN, window_manager="openbox"):
         self.screen = screen
@@ -384,6 +451,7 @@ class Desktop:
         self._keep_artifacts = False
         self._private_dirs = []
         self._home = None
+        self._xauthority = None
         self.session_bus_address = None
 
     # ---- start and end ------------------------------------------------------------------
@@ -395,8 +463,11 @@ class Desktop:
         self.artifacts = tempfile.mkdtemp(prefix="desktop-", dir=root or None)
         try:
             self._home = PrivateHome()
-            self._start_x()
-            self._start_window_manager()
+            if isinstance(WINDOW_MANAGERS[self.window_manager], WaylandSession):
+                self._start_wayland_session()
+            else:
+                self._start_x()
+                self._start_window_manager()
         except BaseException:
             self._keep_artifacts = True
             self._teardown()
@@ -438,7 +509,9 @@ class Desktop:
             env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         process = self._spawn(self.window_manager, manager.command, env=env)
         self._servers.append(process)
+        self._wait_managing(process, manager.ready_name)
 
+    def _wait_managing(self, process, ready_name):
         def managing():
             if not process.running:
                 raise RuntimeError(f"{self.window_manager} ended:\n{process.log()}")
@@ -447,9 +520,40 @@ class Desktop:
                 return None
             child = check.rsplit("#", 1)[1].strip()
             name = self._tool_output(["xprop", "-id", child, "_NET_WM_NAME"], check=False)
-            return manager.ready_name in name
+            return ready_name in name
 
         poll(managing, WINDOW_MANAGER_TIMEOUT, what=f"{self.window_manager} to manage the screen")
+
+    def _start_wayland_session(self):
+        """Starts the compositor on a private session bus, with a virtual monitor of the screen's
+        size, and takes the X display of its XWayland as this desktop's."""
+        session = WAYLAND_SESSIONS[self.window_manager]
+        env = self.session_env()
+        env.update(session.env)
+        env.pop("QT_QPA_PLATFORM", None)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
+        # What the compositor hands its clients, written by one of them; the file is renamed into
+        # place once whole.
+        told = os.path.join(self.artifacts, "x-display")
+        report = ["/bin/sh", "-c", 'printf "%s\\n%s\\n" "$DISPLAY" "${XAUTHORITY:-}" >"$0.part" && mv "$0.part" "$0"', told]
+        width, height = self.screen[:2]
+        process = self._spawn(self.window_manager, session.command(width, height, "wayland-virdelon", report),
+                              env=env)
+        self._servers.append(process)
+
+        def display_told():
+            if not process.running:
+                raise RuntimeError(f"{self.window_manager} ended:\n{process.log()}")
+            if not os.path.exists(told):
+                return None
+            with open(told, encoding="utf-8") as f:
+                display, xauthority = (f.read().split("\n") + [""])[:2]
+            return display.startswith(":") and (display, xauthority)
+
+        self.display, xauthority = poll(display_told, WINDOW_MANAGER_TIMEOUT,
+                                        what=f"{self.window_manager} to start XWayland")
+        self._xauthority = xauthority or None
+        self._wait_managing(process, session.ready_name)
 
     def _start_session_bus(self):
         """Starts a private D-Bus session bus once and returns its address."""
@@ -458,7 +562,7 @@ class Desktop:
             try:
                 bus = self._spawn("dbus-daemon", [
                     "dbus-daemon", "--session", "--nofork", f"--print-address={write_end}",
-                ], env=self.tool_env(), pass_fds=(write_end,))
+                ], env=self.tool_env() if self.display else self.session_env(), pass_fds=(write_end,))
             finally:
                 os.close(write_end)
             self._servers.append(bus)
@@ -539,6 +643,8 @@ class Desktop:
     def tool_env(self):
         env = self.session_env()
         env["DISPLAY"] = self.display
+        if self._xauthority:
+            env["XAUTHORITY"] = self._xauthority
         return env
 
     def start(self, program, cwd, args=(), env=None):

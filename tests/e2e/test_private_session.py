@@ -18,10 +18,6 @@ _BASE_FOLDERS = ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STAT
                  "XDG_RUNTIME_DIR")
 
 
-def _installed_window_managers():
-    return [name for name in desktop.WINDOW_MANAGERS if not desktop.missing_window_manager(name)]
-
-
 def _processes_carrying(variable, value):
     """(pid, command line) of every process whose environment has variable=value."""
     wanted = f"{variable}={value}".encode()
@@ -70,18 +66,25 @@ class PrivateSessionTest(visit.VisitTestCase):
         self.addCleanup(_restore, saved)
         os.environ["HOME"] = home
 
-        for manager in _installed_window_managers():
-            with self.subTest(window_manager=manager), desktop.Desktop(window_manager=manager) as d:
-                if manager != "openbox":
-                    # What the other window managers and their buses write is written by then.
-                    _, main = self.start_visit(d, cwd=d.make_dir("cwd"))
-                    self.back_to_main(d, self.open_from_main(d, main, exhibits.MOTORCYCLES))
-                    continue
-                env = None if desktop.missing_accessibility_tools() else d.start_accessibility_bus()
-                self.visit_bmw(d, env)
+        for manager in desktop.WINDOW_MANAGERS:
+            with self.subTest(window_manager=manager):
+                missing = desktop.missing_window_manager(manager)
+                if missing:
+                    self.skipTest(f"not installed: {', '.join(missing)}")
+                self.visit_under(manager)
         left = sorted(os.path.relpath(os.path.join(root, name), home)
                       for root, folders, files in os.walk(home) for name in folders + files)
         self.assertEqual(left, [], f"written into HOME ({home})")
+
+    def visit_under(self, manager):
+        with desktop.Desktop(window_manager=manager) as d:
+            if manager != "openbox":
+                # What the other window managers and their buses write is written by then.
+                _, main = self.start_visit(d, cwd=d.make_dir("cwd"))
+                self.back_to_main(d, self.open_from_main(d, main, exhibits.MOTORCYCLES))
+                return
+            env = None if desktop.missing_accessibility_tools() else d.start_accessibility_bus()
+            self.visit_bmw(d, env)
 
     def test_started_without_a_session_bus_it_leaves_no_process_behind(self):
         # Whatever the program starts inherits its environment, and so this mark.

@@ -324,7 +324,9 @@ def _add_tests(window_manager):
             skip_unless_installed(WindowPlacesTest.check_small_screens))
     setattr(WindowPlacesTest, f"test_sequences_under_{window_manager}",
             skip_unless_installed(WindowPlacesTest.check_sequences))
-    for kind in ("monitor_unplugged", "screen_shrunk", "scale_move", "panel"):
+    # Monitors split, unplugged and resized through xrandr, where it can change them.
+    monitor_kinds = ("monitor_unplugged", "screen_shrunk", "scale_move")
+    for kind in (monitor_kinds if desktop.changes_monitors(window_manager) else ()) + ("panel",):
         setattr(WindowPlacesTest, f"test_{kind}_under_{window_manager}",
                 skip_unless_installed(getattr(WindowPlacesTest, f"check_{kind}"), desktop.missing_screen_tools))
 
