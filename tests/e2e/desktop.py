@@ -63,7 +63,10 @@ def missing_tools():
 # How a window manager is started on a private display and how it tells that it is ready: the name
 # it gives the window that _NET_SUPPORTING_WM_CHECK on the root window points to. Some need a
 # session bus, and get a private one.
-WindowManager = collections.namedtuple("WindowManager", "command ready_name needs_session_bus")
+# options are those of the command that a release's window manager may lack (mutter 50 has no
+# X11 mode): it is then missing, not failing.
+WindowManager = collections.namedtuple("WindowManager", "command ready_name needs_session_bus options",
+                                       defaults=((),))
 
 WINDOW_MANAGERS = {
     "openbox": WindowManager(
@@ -71,7 +74,7 @@ WINDOW_MANAGERS = {
         ["openbox", "--sm-disable"]
         + (["--config-file", "/etc/xdg/openbox/rc.xml"] if os.path.exists("/etc/xdg/openbox/rc.xml") else []),
         "Openbox", False),
-    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], "Mutter", True),
+    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], "Mutter", True, ("--x11",)),
     "metacity": WindowManager(["metacity", "--replace", "--sm-disable", "--no-composite"], "Metacity", True),
     "kwin_x11": WindowManager(["kwin_x11", "--replace"], "KWin", True),
     "xfwm4": WindowManager(["xfwm4", "--replace", "--compositor=off"], "Xfwm4", True),
@@ -83,7 +86,7 @@ WINDOW_MANAGERS = {
 # height, socket, report) is its command line for a virtual monitor of that size and a Wayland
 # socket of that name; it runs `report` (which ends at once) when its X display is there, with
 # DISPLAY and XAUTHORITY set as for any client of its own. options are what command uses of the compositor's options, by
-# which a release's compositor that lacks one is told (it is then missing, not failing).
+# which a release's compositor that lacks one is told.
 WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env")
 
 
@@ -128,25 +131,35 @@ def missing_screen_tools():
 
 
 def missing_window_manager(name):
-    """What is missing to run the window manager `name` (its program, a session bus daemon; for a
-    Wayland session Xwayland, and the options its compositor is started with)."""
+    """What is missing to run the window manager `name`: its program, a session bus daemon, for a
+    Wayland session Xwayland, and the options it is started with that its release lacks."""
     manager = WINDOW_MANAGERS[name]
     if isinstance(manager, WaylandSession):
         program = manager.command(0, 0, "", [])[0]
-        missing = [tool for tool in (program, "Xwayland", "dbus-daemon") if shutil.which(tool) is None]
-        if program not in missing:
-            missing += [f"{program} {option}" for option in _missing_options(program, manager.options)]
-        return missing
-    needed = [manager.command[0]] + (["dbus-daemon"] if manager.needs_session_bus else [])
-    return [tool for tool in needed if shutil.which(tool) is None]
+        needed = [program, "Xwayland", "dbus-daemon"]
+    else:
+        program = manager.command[0]
+        needed = [program] + (["dbus-daemon"] if manager.needs_session_bus else [])
+    missing = [tool for tool in needed if shutil.which(tool) is None]
+    if program not in missing:
+        missing += [f"{program} {option}" for option in _missing_options(program, manager.options)]
+    return missing
 
 
 @functools.lru_cache(maxsize=None)
 def _help_text(program):
-    # Both compositors list their options on --help without starting; kwin_wayland, a Qt
-    # program, needs a platform to do even that.
-    result = subprocess.run([program, "--help"], env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
-                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TOOL_TIMEOUT, check=False)
+    # The window managers list their options on --help without starting; kwin_wayland, a Qt
+    # program, needs a platform to do even that. Even so a cache may be written: under a HOME
+    # of its own.
+    home = PrivateHome()
+    try:
+        env = {key: value for key, value in os.environ.items() if key not in _FOREIGN_VARIABLES}
+        env.pop("DISPLAY", None)
+        env.update(home.variables, QT_QPA_PLATFORM="offscreen")
+        result = subprocess.run([program, "--help"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=TOOL_TIMEOUT, check=False)
+    finally:
+        home.remove()
     return (result.stdout + result.stderr).decode(errors="replace")
 
 
@@ -685,8 +698,9 @@ class Desktop:
         env = self.tool_env()
         env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
         env["XDG_RUNTIME_DIR"] = runtime
-        launcher = self._spawn("at-spi-bus-launcher", [_bus_launcher(), "--launch-immediately", "--a11y=1"],
-                               env=env)
+        # --launch-immediately is the one option every release's launcher takes (2.62's refuses
+        # --a11y=1); accessibility is switched on through its IsEnabled property instead.
+        launcher = self._spawn("at-spi-bus-launcher", [_bus_launcher(), "--launch-immediately"], env=env)
         self._servers.append(launcher)
 
         def call(*args):
@@ -706,6 +720,12 @@ class Desktop:
             return "unix:" in address
 
         poll(accessibility_bus, what="the AT-SPI bus")
+        call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+             "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+        enabled = call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Get",
+                       "string:org.a11y.Status", "string:IsEnabled")
+        if "boolean true" not in enabled:
+            raise RuntimeError(f"the AT-SPI bus launcher did not take IsEnabled: {enabled!r}\n{launcher.log()}")
         return {"DBUS_SESSION_BUS_ADDRESS": self.session_bus_address}
 
     # ---- windows ------------------------------------------------------------------------
