@@ -141,8 +141,15 @@ def shown_toplevels(log):
     return shown
 
 
-@unittest.skipIf(_missing(), f"not installed: {_missing()}")
 class WaylandSessionTest(visit.VisitTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        # Asked here, not on import: asking Qt starts the program, which the widget tests that
+        # read this module's helpers do not have.
+        missing = _missing()
+        if missing:
+            raise unittest.SkipTest(f"not installed: {missing}")
 
     def test_x11_while_its_server_answers(self):
         with desktop.Desktop() as d, Weston(d) as weston:

@@ -18,6 +18,7 @@ sys.path.insert(0, str(E2E))
 
 import desktop  # noqa: E402
 import desktopentry  # noqa: E402
+import screenreader  # noqa: E402
 
 
 class ExecArguments(unittest.TestCase):
@@ -42,6 +43,32 @@ class ExecArguments(unittest.TestCase):
         for value in ('"/no/end', '"/a\\q"', '"/a %f"', "/a %z"):
             with self.subTest(value), self.assertRaises(ValueError):
                 desktopentry.exec_arguments(value)
+
+
+class OrcaUtterances(unittest.TestCase):
+    # (what, lines of Orca's debug record, the utterances read from them)
+    CASES = [
+        ("Debian 12's Orca, voice on the line",
+         "15:08:13.847383 - SPEECH OUTPUT: 'BMW push button.'{'established': False}",
+         ["BMW push button."]),
+        ("a key's echo, a space before the voice",
+         "15:08:14.1 - SPEECH OUTPUT: 'space ' {'established': False}", ["space "]),
+        ("no voice at all", "15:08:14.2 - SPEECH OUTPUT: 'Вирделон'", ["Вирделон"]),
+        ("Orca 51's voice over three lines",
+         "11:16:32.407426 - SPEECH OUTPUT: 'space'{'established': 'False',\n"
+         "                   'family': \"{'dialect': 'None', 'gender': 'None'}\",\n"
+         "                   'voice-type': 'default'}\n"
+         "11:16:32.407463 - GSETTINGS REGISTRY: keybindings/keyboard-layout using default value = 'desktop'\n"
+         "11:16:33.296840 - SPEECH OUTPUT: 'Автомобили Германии frame'{'voice-type': 'system'}",
+         ["space", "Автомобили Германии frame"]),
+        ("an utterance with quotes in it",
+         "1 - SPEECH OUTPUT: 'it's 'BMW' here'{'established': False}", ["it's 'BMW' here"]),
+    ]
+
+    def test_utterances(self):
+        for what, record, expected in self.CASES:
+            with self.subTest(what):
+                self.assertEqual(screenreader.utterances(record), expected)
 
 
 class Poll(unittest.TestCase):
