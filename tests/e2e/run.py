@@ -59,8 +59,7 @@ if __name__ == "__main__":
         sys.exit(1)
     fail_if_expected(expected)
     # A subtest skipped (a window manager not installed) leaves the rest of its test to run.
-    whole_skips = [test for test, _ in result.skipped if isinstance(test, unittest.TestCase)
-                   and not hasattr(test, "test_case")]
+    whole_skips = [test for test, _ in result.skipped if not hasattr(test, "test_case")]
     if result.testsRun and len(whole_skips) == result.testsRun:
         sys.exit(SKIPPED)
     sys.exit(0)
