@@ -86,8 +86,9 @@ WINDOW_MANAGERS = {
 # height, socket, report) is its command line for a virtual monitor of that size and a Wayland
 # socket of that name; it runs `report` (which ends at once) when its X display is there, with
 # DISPLAY and XAUTHORITY set as for any client of its own. options are what command uses of the compositor's options, by
-# which a release's compositor that lacks one is told.
-WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env")
+# which a release's compositor that lacks one is told. env adds to its environment, config is
+# {file name: text} of the settings it finds in the private XDG_CONFIG_HOME.
+WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env config")
 
 
 def _mutter_wayland(width, height, socket, report):
@@ -109,9 +110,13 @@ WAYLAND_SESSIONS = {
     # of tests running beside it: mutter tries 50 numbers at most.
     "mutter_wayland": WaylandSession(_mutter_wayland, "Mutter", ("--wayland", "--headless", "--virtual-monitor",
                                                                  "--wayland-display"),
-                                     {"RUNNING_UNDER_GDM": "1"}),
+                                     {"RUNNING_UNDER_GDM": "1"}, {}),
+    # kwin_wayland 6.7 has XWayland send its emulated input (XTEST, which xdotool uses) through its
+    # EIS plugin, and there the pointer moves but no button press reaches the program. Without the
+    # plugin XWayland delivers that input to its clients itself, as kwin_wayland 6.3 has it.
     "kwin_wayland": WaylandSession(_kwin_wayland, "KWin", ("--virtual", "--xwayland", "--width", "--height",
-                                                           "--socket", "--no-lockscreen"), {}),
+                                                           "--socket", "--no-lockscreen"), {},
+                                   {"kwinrc": "[Plugins]\neisEnabled=false\n"}),
 }
 WINDOW_MANAGERS.update(WAYLAND_SESSIONS)
 
@@ -541,6 +546,9 @@ class Desktop:
         """Starts the compositor on a private session bus, with a virtual monitor of the screen's
         size, and takes the X display of its XWayland as this desktop's."""
         session = WAYLAND_SESSIONS[self.window_manager]
+        for name, text in session.config.items():
+            with open(os.path.join(self._home.variables["XDG_CONFIG_HOME"], name), "w", encoding="utf-8") as f:
+                f.write(text)
         env = self.session_env()
         env.update(session.env)
         env.pop("QT_QPA_PLATFORM", None)
