@@ -87,8 +87,9 @@ WINDOW_MANAGERS = {
 # socket of that name; it runs `report` (which ends at once) when its X display is there, with
 # DISPLAY and XAUTHORITY set as for any client of its own. options are what command uses of the compositor's options, by
 # which a release's compositor that lacks one is told. env adds to its environment, config is
-# {file name: text} of the settings it finds in the private XDG_CONFIG_HOME.
-WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env config")
+# {file name: text} of the settings it finds in the private XDG_CONFIG_HOME. x11_panels: whether
+# an X11 client's panel (a dock with struts) reserves its edge of the work area there.
+WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env config x11_panels")
 
 
 def _mutter_wayland(width, height, socket, report):
@@ -110,13 +111,13 @@ WAYLAND_SESSIONS = {
     # of tests running beside it: mutter tries 50 numbers at most.
     "mutter_wayland": WaylandSession(_mutter_wayland, "Mutter", ("--wayland", "--headless", "--virtual-monitor",
                                                                  "--wayland-display"),
-                                     {"RUNNING_UNDER_GDM": "1"}, {}),
+                                     {"RUNNING_UNDER_GDM": "1"}, {}, True),
     # kwin_wayland 6.7 has XWayland send its emulated input (XTEST, which xdotool uses) through its
     # EIS plugin, and there the pointer moves but no button press reaches the program. Without the
     # plugin XWayland delivers that input to its clients itself, as kwin_wayland 6.3 has it.
     "kwin_wayland": WaylandSession(_kwin_wayland, "KWin", ("--virtual", "--xwayland", "--width", "--height",
                                                            "--socket", "--no-lockscreen"), {},
-                                   {"kwinrc": "[Plugins]\neisEnabled=false\n"}),
+                                   {"kwinrc": "[Plugins]\neisEnabled=false\n"}, False),
 }
 WINDOW_MANAGERS.update(WAYLAND_SESSIONS)
 
@@ -151,21 +152,41 @@ def missing_window_manager(name):
     return missing
 
 
+# How a window manager lists its options without starting; kwin_wayland, a Qt program, needs a
+# platform to do even that.
+_HELP_ARGUMENTS = {"kwin_wayland": ["-platform", "offscreen", "--help"]}
+
+
 @functools.lru_cache(maxsize=None)
 def _help_text(program):
-    # The window managers list their options on --help without starting; kwin_wayland, a Qt
-    # program, needs a platform to do even that. Even so a cache may be written: under a HOME
-    # of its own.
+    # Even so a cache may be written: under a HOME of its own.
     home = PrivateHome()
     try:
         env = {key: value for key, value in os.environ.items() if key not in _FOREIGN_VARIABLES}
         env.pop("DISPLAY", None)
-        env.update(home.variables, QT_QPA_PLATFORM="offscreen")
-        result = subprocess.run([program, "--help"], env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=TOOL_TIMEOUT, check=False)
+        env.update(home.variables)
+        result = subprocess.run([runnable(program, home.root), *_HELP_ARGUMENTS.get(program, ["--help"])],
+                                env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=TOOL_TIMEOUT,
+                                check=False)
     finally:
         home.remove()
     return (result.stdout + result.stderr).decode(errors="replace")
+
+
+def runnable(program, folder):
+    """The path to start `program` by. One with file capabilities (Debian 12's kwin_wayland has
+    cap_sys_nice, to raise its own priority) cannot be started at all where they lie outside what
+    this process may have, as in a container: it is started from a copy without them, made in
+    folder."""
+    path = shutil.which(program)
+    try:
+        os.getxattr(path, "security.capability")
+    except OSError:
+        return path
+    copy = os.path.join(folder, os.path.basename(path))
+    shutil.copyfile(path, copy)
+    os.chmod(copy, 0o755)
+    return copy
 
 
 def _missing_options(program, options):
@@ -178,6 +199,13 @@ def changes_monitors(name):
     """Whether xrandr can change the monitors under the window manager `name`: Xvfb's can be split
     and resized; XWayland's monitors are the compositor's, and its RandR only tells them."""
     return not isinstance(WINDOW_MANAGERS[name], WaylandSession)
+
+
+def takes_x11_panels(name):
+    """Whether a panel of an X11 client (add_panel) reserves its edge under the window manager
+    `name`: every X11 window manager's does; a Wayland session's panel is the compositor's own."""
+    manager = WINDOW_MANAGERS[name]
+    return not isinstance(manager, WaylandSession) or manager.x11_panels
 
 
 # Where Debian (and a few others) put the AT-SPI bus launcher.
@@ -558,8 +586,9 @@ class Desktop:
         told = os.path.join(self.artifacts, "x-display")
         report = ["/bin/sh", "-c", 'printf "%s\\n%s\\n" "$DISPLAY" "${XAUTHORITY:-}" >"$0.part" && mv "$0.part" "$0"', told]
         width, height = self.screen[:2]
-        process = self._spawn(self.window_manager, session.command(width, height, "wayland-virdelon", report),
-                              env=env)
+        command = session.command(width, height, "wayland-virdelon", report)
+        command[0] = runnable(command[0], self._home.root)
+        process = self._spawn(self.window_manager, command, env=env)
         self._servers.append(process)
 
         def display_told():
