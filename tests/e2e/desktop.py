@@ -148,7 +148,7 @@ def missing_window_manager(name):
         needed = [program] + (["dbus-daemon"] if manager.needs_session_bus else [])
     missing = [tool for tool in needed if shutil.which(tool) is None]
     if program not in missing:
-        missing += [f"{program} {option}" for option in _missing_options(program, manager.options)]
+        missing += [f"{program} with {option}" for option in _missing_options(program, manager.options)]
     return missing
 
 
