@@ -191,6 +191,8 @@ def runnable(program, folder):
 
 def _missing_options(program, options):
     """The options of `options` that the program's --help does not list."""
+    if not options:
+        return []
     words = set(_help_text(program).replace("=", " ").replace(",", " ").split())
     return [option for option in options if option not in words]
 
