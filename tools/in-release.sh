@@ -123,14 +123,18 @@ cache=/var/cache/minbase
 key="$release-$arch-$(printf '%s' "$mirror" | md5sum | cut -c1-8)"
 # (A step runs where errexit does not hold: each command here says when it failed.)
 make_system() {
-    local cached
+    local cached script=()
     cached="$(find "$cache" -maxdepth 1 -name "$key-*.tar.gz" -mtime -2 2>/dev/null | sort | tail -n 1 || true)"
     if ! "$fresh" && [ -n "$cached" ]; then
         echo "in-release: the minimal $release system of $cached"
         tar -C "$system" --numeric-owner -xzf "$cached" || return
     else
+        # A debootstrap older than the release has no script by its name; a release it does not
+        # know yet is testing, made as sid is.
+        [ -e "/usr/share/debootstrap/scripts/$release" ] || script=(/usr/share/debootstrap/scripts/sid)
         echo "in-release: debootstrap --variant=minbase $release from $mirror"
-        run_step debootstrap --variant=minbase "$release" "$system" "$mirror" >"$run/debootstrap.log" 2>&1 || {
+        run_step debootstrap --variant=minbase "$release" "$system" "$mirror" "${script[@]}" \
+            >"$run/debootstrap.log" 2>&1 || {
             tail -n 30 "$run/debootstrap.log" >&2
             exit 1
         }
@@ -142,17 +146,19 @@ make_system() {
 }
 timed_step system make_system
 
-# Its own packages only: its own apt sources, and no service started while it installs.
+# Its own packages only: its own apt sources, and no service started while it installs. A release
+# not yet released (testing, unstable) has no version number, no updates or security suites, and a
+# Release file valid for a week, which a mirror kept as it was outlives: its dates go unchecked.
+# shellcheck source=/dev/null
+released="$(. "$system/etc/os-release" && echo "${VERSION_ID:-}")"
 {
-    echo "deb $mirror $release main"
-    # a release's updates and security fixes, which testing does not have
-    case "$release" in
-    testing | unstable | sid) ;;
-    *)
+    if [ -n "$released" ]; then
+        echo "deb $mirror $release main"
         echo "deb $mirror $release-updates main"
         [ -z "$security" ] || echo "deb $security $release-security main"
-        ;;
-    esac
+    else
+        echo "deb [check-valid-until=no] $mirror $release main"
+    fi
 } >"$system/etc/apt/sources.list"
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 printf '#!/bin/sh\nexit 101\n' >"$system/usr/sbin/policy-rc.d"
@@ -175,6 +181,7 @@ tar -C "$root" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - . |
 # Nothing of the caller's environment: the system's own paths, a fresh HOME, no display.
 in_system() {
     run_step chroot "$system" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" TERM=dumb \
+        VIRDELON_E2E_MUST_RUN="${VIRDELON_E2E_MUST_RUN:-}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -c "cd $(printf %q "$checkout") && $1" </dev/null
 }

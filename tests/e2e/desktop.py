@@ -64,7 +64,10 @@ def missing_tools():
 # How a window manager is started on a private display and how it tells that it is ready: the name
 # it gives the window that _NET_SUPPORTING_WM_CHECK on the root window points to. Some need a
 # session bus, and get a private one.
-WindowManager = collections.namedtuple("WindowManager", "command ready_name needs_session_bus")
+# options are those of the command that a release's window manager may lack (mutter 50 has no
+# X11 mode): it is then missing, not failing.
+WindowManager = collections.namedtuple("WindowManager", "command ready_name needs_session_bus options",
+                                       defaults=((),))
 
 WINDOW_MANAGERS = {
     "openbox": WindowManager(
@@ -72,7 +75,7 @@ WINDOW_MANAGERS = {
         ["openbox", "--sm-disable"]
         + (["--config-file", "/etc/xdg/openbox/rc.xml"] if os.path.exists("/etc/xdg/openbox/rc.xml") else []),
         "Openbox", False),
-    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], "Mutter", True),
+    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], "Mutter", True, ("--x11",)),
     "metacity": WindowManager(["metacity", "--replace", "--sm-disable", "--no-composite"], "Metacity", True),
     "kwin_x11": WindowManager(["kwin_x11", "--replace"], "KWin", True),
     "xfwm4": WindowManager(["xfwm4", "--replace", "--compositor=off"], "Xfwm4", True),
@@ -84,8 +87,10 @@ WINDOW_MANAGERS = {
 # height, socket, report) is its command line for a virtual monitor of that size and a Wayland
 # socket of that name; it runs `report` (which ends at once) when its X display is there, with
 # DISPLAY and XAUTHORITY set as for any client of its own. options are what command uses of the compositor's options, by
-# which a release's compositor that lacks one is told (it is then missing, not failing).
-WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env")
+# which a release's compositor that lacks one is told. env adds to its environment, config is
+# {file name: text} of the settings it finds in the private XDG_CONFIG_HOME. x11_panels: whether
+# an X11 client's panel (a dock with struts) reserves its edge of the work area there.
+WaylandSession = collections.namedtuple("WaylandSession", "command ready_name options env config x11_panels")
 
 
 def _mutter_wayland(width, height, socket, report):
@@ -107,9 +112,13 @@ WAYLAND_SESSIONS = {
     # of tests running beside it: mutter tries 50 numbers at most.
     "mutter_wayland": WaylandSession(_mutter_wayland, "Mutter", ("--wayland", "--headless", "--virtual-monitor",
                                                                  "--wayland-display"),
-                                     {"RUNNING_UNDER_GDM": "1"}),
+                                     {"RUNNING_UNDER_GDM": "1"}, {}, True),
+    # kwin_wayland 6.7 has XWayland send its emulated input (XTEST, which xdotool uses) through its
+    # EIS plugin, and there the pointer moves but no button press reaches the program. Without the
+    # plugin XWayland delivers that input to its clients itself, as kwin_wayland 6.3 has it.
     "kwin_wayland": WaylandSession(_kwin_wayland, "KWin", ("--virtual", "--xwayland", "--width", "--height",
-                                                           "--socket", "--no-lockscreen"), {}),
+                                                           "--socket", "--no-lockscreen"), {},
+                                   {"kwinrc": "[Plugins]\neisEnabled=false\n"}, False),
 }
 WINDOW_MANAGERS.update(WAYLAND_SESSIONS)
 
@@ -129,30 +138,62 @@ def missing_screen_tools():
 
 
 def missing_window_manager(name):
-    """What is missing to run the window manager `name` (its program, a session bus daemon; for a
-    Wayland session Xwayland, and the options its compositor is started with)."""
+    """What is missing to run the window manager `name`: its program, a session bus daemon, for a
+    Wayland session Xwayland, and the options it is started with that its release lacks."""
     manager = WINDOW_MANAGERS[name]
     if isinstance(manager, WaylandSession):
         program = manager.command(0, 0, "", [])[0]
-        missing = [tool for tool in (program, "Xwayland", "dbus-daemon") if shutil.which(tool) is None]
-        if program not in missing:
-            missing += [f"{program} {option}" for option in _missing_options(program, manager.options)]
-        return missing
-    needed = [manager.command[0]] + (["dbus-daemon"] if manager.needs_session_bus else [])
-    return [tool for tool in needed if shutil.which(tool) is None]
+        needed = [program, "Xwayland", "dbus-daemon"]
+    else:
+        program = manager.command[0]
+        needed = [program] + (["dbus-daemon"] if manager.needs_session_bus else [])
+    missing = [tool for tool in needed if shutil.which(tool) is None]
+    if program not in missing:
+        missing += [f"{program} with {option}" for option in _missing_options(program, manager.options)]
+    return missing
+
+
+# How a window manager lists its options without starting; kwin_wayland, a Qt program, needs a
+# platform to do even that.
+_HELP_ARGUMENTS = {"kwin_wayland": ["-platform", "offscreen", "--help"]}
 
 
 @functools.lru_cache(maxsize=None)
 def _help_text(program):
-    # Both compositors list their options on --help without starting; kwin_wayland, a Qt
-    # program, needs a platform to do even that.
-    result = subprocess.run([program, "--help"], env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
-                            stdin=subprocess.DEVNULL, capture_output=True, timeout=TOOL_TIMEOUT, check=False)
+    # Even so a cache may be written: under a HOME of its own.
+    home = PrivateHome()
+    try:
+        env = {key: value for key, value in os.environ.items() if key not in _FOREIGN_VARIABLES}
+        env.pop("DISPLAY", None)
+        env.update(home.variables)
+        result = subprocess.run([runnable(program, home.root), *_HELP_ARGUMENTS.get(program, ["--help"])],
+                                env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=TOOL_TIMEOUT,
+                                check=False)
+    finally:
+        home.remove()
     return (result.stdout + result.stderr).decode(errors="replace")
+
+
+def runnable(program, folder):
+    """The path to start `program` by. One with file capabilities (Debian 12's kwin_wayland has
+    cap_sys_nice, to raise its own priority) cannot be started at all where they lie outside what
+    this process may have, as in a container: it is started from a copy without them, made in
+    folder."""
+    path = shutil.which(program)
+    try:
+        os.getxattr(path, "security.capability")
+    except OSError:
+        return path
+    copy = os.path.join(folder, os.path.basename(path))
+    shutil.copyfile(path, copy)
+    os.chmod(copy, 0o755)
+    return copy
 
 
 def _missing_options(program, options):
     """The options of `options` that the program's --help does not list."""
+    if not options:
+        return []
     words = set(_help_text(program).replace("=", " ").replace(",", " ").split())
     return [option for option in options if option not in words]
 
@@ -161,6 +202,13 @@ def changes_monitors(name):
     """Whether xrandr can change the monitors under the window manager `name`: Xvfb's can be split
     and resized; XWayland's monitors are the compositor's, and its RandR only tells them."""
     return not isinstance(WINDOW_MANAGERS[name], WaylandSession)
+
+
+def takes_x11_panels(name):
+    """Whether a panel of an X11 client (add_panel) reserves its edge under the window manager
+    `name`: every X11 window manager's does; a Wayland session's panel is the compositor's own."""
+    manager = WINDOW_MANAGERS[name]
+    return not isinstance(manager, WaylandSession) or manager.x11_panels
 
 
 # Where Debian (and a few others) put the AT-SPI bus launcher.
@@ -530,6 +578,9 @@ class Desktop:
         """Starts the compositor on a private session bus, with a virtual monitor of the screen's
         size, and takes the X display of its XWayland as this desktop's."""
         session = WAYLAND_SESSIONS[self.window_manager]
+        for name, text in session.config.items():
+            with open(os.path.join(self._home.variables["XDG_CONFIG_HOME"], name), "w", encoding="utf-8") as f:
+                f.write(text)
         env = self.session_env()
         env.update(session.env)
         env.pop("QT_QPA_PLATFORM", None)
@@ -539,8 +590,9 @@ class Desktop:
         told = os.path.join(self.artifacts, "x-display")
         report = ["/bin/sh", "-c", 'printf "%s\\n%s\\n" "$DISPLAY" "${XAUTHORITY:-}" >"$0.part" && mv "$0.part" "$0"', told]
         width, height = self.screen[:2]
-        process = self._spawn(self.window_manager, session.command(width, height, "wayland-virdelon", report),
-                              env=env)
+        command = session.command(width, height, "wayland-virdelon", report)
+        command[0] = runnable(command[0], self._home.root)
+        process = self._spawn(self.window_manager, command, env=env)
         self._servers.append(process)
 
         def display_told():
@@ -695,8 +747,9 @@ class Desktop:
         env = self.tool_env()
         env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus_address
         env["XDG_RUNTIME_DIR"] = runtime
-        launcher = self._spawn("at-spi-bus-launcher", [_bus_launcher(), "--launch-immediately", "--a11y=1"],
-                               env=env)
+        # --launch-immediately is the one option every release's launcher takes (2.62's refuses
+        # --a11y=1); accessibility is switched on through its IsEnabled property instead.
+        launcher = self._spawn("at-spi-bus-launcher", [_bus_launcher(), "--launch-immediately"], env=env)
         self._servers.append(launcher)
 
         def call(*args):
@@ -716,6 +769,12 @@ class Desktop:
             return "unix:" in address
 
         poll(accessibility_bus, what="the AT-SPI bus")
+        call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+             "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+        enabled = call("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Get",
+                       "string:org.a11y.Status", "string:IsEnabled")
+        if "boolean true" not in enabled:
+            raise RuntimeError(f"the AT-SPI bus launcher did not take IsEnabled: {enabled!r}\n{launcher.log()}")
         return {"DBUS_SESSION_BUS_ADDRESS": self.session_bus_address}
 
     # ---- windows ------------------------------------------------------------------------

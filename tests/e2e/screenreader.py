@@ -37,8 +37,14 @@ sys.exit(orca["main"]())
 """
 
 # "15:08:13.847383 - SPEECH OUTPUT: 'BMW push button.'{'established': False}"; a key's echo has
-# a space before the voice: "SPEECH OUTPUT: 'space ' {...}".
-_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*\})?$")
+# a space before the voice: "SPEECH OUTPUT: 'space ' {...}". Orca 51 writes a long voice over
+# several lines, the utterance on the first.
+_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?(\{.*)?$")
+
+
+def utterances(record):
+    """The utterances of a part of Orca's debug record, in order."""
+    return [found.group(1) for found in map(_SPEECH.search, record.splitlines()) if found]
 
 # Orca has spoken its start and listens for the desktop's events from here on: Debian 12's Orca
 # says the first, Orca 48 the second.
@@ -132,12 +138,7 @@ class ScreenReader:
 
     def spoken(self, since=0):
         """The utterances spoken after the mark, in order."""
-        said = []
-        for line in self._text(since).splitlines():
-            found = _SPEECH.search(line)
-            if found:
-                said.append(found.group(1))
-        return said
+        return utterances(self._text(since))
 
     def wait_spoken(self, condition, since, timeout=desktop.DEFAULT_TIMEOUT, what="speech"):
         """Waits until condition(utterances since the mark) holds; returns those utterances.

@@ -2,9 +2,11 @@
 X11 where the X server answers, and opens on Wayland itself where DISPLAY is left set but its
 server is gone."""
 
+import functools
 import glob
 import os
 import re
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -14,18 +16,35 @@ import desktop
 import exhibits
 import visit
 
-# The Qt platform plugin for Wayland, and weston's backend that needs no screen or seat.
-_QT_WAYLAND_PLUGINS = ("/usr/lib/*/qt6/plugins/platforms/libqwayland-*.so",
-                       "/usr/lib/qt6/plugins/platforms/libqwayland-*.so")
+# weston's backend that needs no screen or seat.
 _HEADLESS_BACKENDS = ("/usr/lib/*/libweston-*/headless-backend.so",
                       "/usr/lib/libweston-*/headless-backend.so")
+# What Qt says when asked for a platform it has no plugin for, after the list of those it has.
+_AVAILABLE_PLATFORMS = re.compile(r"Available platform plugins are: ([^\n]*?)\.?$", re.MULTILINE)
+
+
+def _no_core_dump():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+@functools.lru_cache(maxsize=None)
+def qt_platforms():
+    """The platform plugins the program's Qt finds, by the names it loads them as: asked for one
+    that does not exist, Qt names the rest before it gives up."""
+    result = subprocess.run([exhibits.program_path()], env=dict(os.environ, QT_QPA_PLATFORM="no-such-platform"),
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=desktop.TOOL_TIMEOUT,
+                            preexec_fn=_no_core_dump, check=False)
+    found = _AVAILABLE_PLATFORMS.search(result.stderr.decode(errors="replace"))
+    if not found:
+        raise AssertionError(f"the program named no platform plugins; it said:\n{result.stderr.decode()}")
+    return [name.strip() for name in found[1].split(",")]
 
 
 def _missing():
     missing = desktop.missing_tools()
     if shutil.which("weston") is None or not any(glob.glob(p) for p in _HEADLESS_BACKENDS):
         missing.append("weston with its headless backend (weston)")
-    if not any(glob.glob(p) for p in _QT_WAYLAND_PLUGINS):
+    if "wayland" not in qt_platforms():
         missing.append("Qt's Wayland platform plugin (qt6-wayland)")
     return missing
 
@@ -122,8 +141,15 @@ def shown_toplevels(log):
     return shown
 
 
-@unittest.skipIf(_missing(), f"not installed: {_missing()}")
 class WaylandSessionTest(visit.VisitTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        # Asked here, not on import: asking Qt starts the program, which the widget tests that
+        # read this module's helpers do not have.
+        missing = _missing()
+        if missing:
+            raise unittest.SkipTest(f"not installed: {missing}")
 
     def test_x11_while_its_server_answers(self):
         with desktop.Desktop() as d, Weston(d) as weston:

@@ -455,9 +455,11 @@ def _add_tests(window_manager):
             skip_unless_installed(WindowPlacesTest.check_states))
     setattr(WindowPlacesTest, f"test_sequences_under_{window_manager}",
             skip_unless_installed(WindowPlacesTest.check_sequences))
-    # Monitors split, unplugged and resized through xrandr, where it can change them.
-    monitor_kinds = ("monitor_unplugged", "screen_shrunk", "scale_move")
-    for kind in (monitor_kinds if desktop.changes_monitors(window_manager) else ()) + ("panel",):
+    # Monitors split, unplugged and resized through xrandr, and a panel put up by an X11 client,
+    # where the window manager has them.
+    kinds = (("monitor_unplugged", "screen_shrunk", "scale_move") if desktop.changes_monitors(window_manager) else ()) \
+        + (("panel",) if desktop.takes_x11_panels(window_manager) else ())
+    for kind in kinds:
         setattr(WindowPlacesTest, f"test_{kind}_under_{window_manager}",
                 skip_unless_installed(getattr(WindowPlacesTest, f"check_{kind}"), desktop.missing_screen_tools))
 

@@ -6,9 +6,11 @@ wait gives up, and how a display that another server listens on is told.
 
 import os
 import pathlib
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import textwrap
 import time
 import unittest
@@ -19,6 +21,7 @@ sys.path.insert(0, str(E2E))
 import catalog  # noqa: E402
 import desktop  # noqa: E402
 import desktopentry  # noqa: E402
+import screenreader  # noqa: E402
 
 
 def catalog_source(entries):
@@ -103,6 +106,32 @@ class ExecArguments(unittest.TestCase):
                 desktopentry.exec_arguments(value)
 
 
+class OrcaUtterances(unittest.TestCase):
+    # (what, lines of Orca's debug record, the utterances read from them)
+    CASES = [
+        ("Debian 12's Orca, voice on the line",
+         "15:08:13.847383 - SPEECH OUTPUT: 'BMW push button.'{'established': False}",
+         ["BMW push button."]),
+        ("a key's echo, a space before the voice",
+         "15:08:14.1 - SPEECH OUTPUT: 'space ' {'established': False}", ["space "]),
+        ("no voice at all", "15:08:14.2 - SPEECH OUTPUT: 'Вирделон'", ["Вирделон"]),
+        ("Orca 51's voice over three lines",
+         "11:16:32.407426 - SPEECH OUTPUT: 'space'{'established': 'False',\n"
+         "                   'family': \"{'dialect': 'None', 'gender': 'None'}\",\n"
+         "                   'voice-type': 'default'}\n"
+         "11:16:32.407463 - GSETTINGS REGISTRY: keybindings/keyboard-layout using default value = 'desktop'\n"
+         "11:16:33.296840 - SPEECH OUTPUT: 'Автомобили Германии frame'{'voice-type': 'system'}",
+         ["space", "Автомобили Германии frame"]),
+        ("an utterance with quotes in it",
+         "1 - SPEECH OUTPUT: 'it's 'BMW' here'{'established': False}", ["it's 'BMW' here"]),
+    ]
+
+    def test_utterances(self):
+        for what, record, expected in self.CASES:
+            with self.subTest(what):
+                self.assertEqual(screenreader.utterances(record), expected)
+
+
 class Poll(unittest.TestCase):
     def test_a_slow_look_that_ends_after_the_deadline_is_taken_again(self):
         # The first look takes longer than the whole wait and sees the state from before; the
@@ -148,6 +177,73 @@ class StopOnTerminate(unittest.TestCase):
         run.terminate()
         run.wait(30)
         self.assertFalse(os.path.exists(f"/proc/{started}"), "the process it started is still there")
+
+
+class RunnerSkips(unittest.TestCase):
+    """run.py's verdict on skips: CTest's exit code 77 only where nothing ran, every skip written
+    to the skip log, and a run that fails where a skipped test was to run."""
+
+    MODULE = textwrap.dedent("""
+        import unittest
+
+        class Case(unittest.TestCase):
+            def test_ran(self):
+                pass
+
+            def test_under_each(self):
+                # as many skipped subtests as tests run
+                for name in ("here", "gone", "away"):
+                    with self.subTest(tool=name):
+                        if name != "here":
+                            self.skipTest(f"not installed: {name}")
+
+        class Whole(unittest.TestCase):
+            def test_skipped(self):
+                self.skipTest("not installed: nothing")
+    """)
+    DESKTOP_TOOLS = ("Xvfb", "openbox", "xdotool")
+
+    # (what, the tests named, whether the desktop's tools are there, VIRDELON_E2E_MUST_RUN,
+    # exit code, how many skips the log holds)
+    CASES = [
+        ("subtests skipped, the rest ran", "fixture.Case", True, "", 0, 2),
+        ("every test skipped whole", "fixture.Whole", True, "", 77, 1),
+        ("a skipped subtest that was to run", "fixture.Case", True, "*", 1, 2),
+        ("a skipped test not among those to run", "fixture.Whole", True, "fixture.Case.*", 77, 1),
+        ("a skipped test among those to run", "fixture.Whole", True, "other.* fixture.Whole.*", 1, 1),
+        ("the desktop's tools missing", "fixture", False, "", 77, 1),
+        ("the desktop's tools missing where the module was to run", "fixture", False, "fixture", 1, 1),
+    ]
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="runner-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        (self.folder / "fixture.py").write_text(self.MODULE, encoding="utf-8")
+        # Stand-ins for the desktop's tools, found on PATH.
+        tools = self.folder / "tools"
+        tools.mkdir()
+        for name in self.DESKTOP_TOOLS:
+            (tools / name).write_text("#!/bin/sh\nexit 1\n", encoding="utf-8")
+            (tools / name).chmod(0o755)
+
+    def run_runner(self, tests, tools_there, must_run):
+        log = self.folder / "skips.txt"
+        log.unlink(missing_ok=True)
+        env = dict(os.environ, PYTHONPATH=str(self.folder), PYTHONDONTWRITEBYTECODE="1",
+                   VIRDELON_E2E_SKIP_LOG=str(log), VIRDELON_E2E_MUST_RUN=must_run,
+                   PATH=str(self.folder / "tools") if tools_there else str(self.folder))
+        result = subprocess.run([sys.executable, str(E2E / "run.py"), tests], cwd=self.folder, env=env,
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+        skips = log.read_text(encoding="utf-8").splitlines() if log.exists() else []
+        return result, skips
+
+    def test_verdicts(self):
+        for what, tests, tools_there, must_run, code, skipped in self.CASES:
+            with self.subTest(what):
+                result, skips = self.run_runner(tests, tools_there, must_run)
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertEqual(len(skips), skipped, skips)
+                self.assertTrue(all("not installed" in line for line in skips), skips)
 
 
 class ForeignXListeners(unittest.TestCase):
