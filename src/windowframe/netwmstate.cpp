@@ -114,6 +114,54 @@ void setBeforeMap(QWidget* window, Stretched directions)
     xcb_flush(x);
 }
 
+void askFor(QWidget* window, Stretched directions)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE || !directions)
+        return;
+    const Atoms& known = atoms(x);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = known.state;
+    constexpr uint32_t add = 1;
+    constexpr uint32_t fromAnApplication = 1;
+    const xcb_atom_t first =
+        directions.testFlag(Stretch::vertically) ? known.vertical : known.horizontal;
+    const xcb_atom_t second =
+        directions == stretchedBothWays ? known.horizontal : xcb_atom_t(XCB_ATOM_NONE);
+    message.data.data32[0] = add;
+    message.data.data32[1] = first;
+    message.data.data32[2] = second;
+    message.data.data32[3] = fromAnApplication;
+    xcb_send_event(x, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}
+
+void askAcross(QWidget* window, Stretched stretched, QRect client)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE)
+        return;
+    // In device pixels, as the window system has them; the window's gravity is static, so the
+    // place is the client area's own.
+    const QRect native = QRect(client.topLeft() * window->devicePixelRatioF(),
+                               client.size() * window->devicePixelRatioF());
+    const bool across = stretched == Stretch::vertically;
+    const uint16_t mask = across ? XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_WIDTH
+                                 : XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_HEIGHT;
+    const uint32_t values[] = {uint32_t(across ? native.x() : native.y()),
+                               uint32_t(across ? native.width() : native.height())};
+    xcb_configure_window(x, id, mask, values);
+    xcb_flush(x);
+}
+
 #else
 
 std::optional<Stretched> maximised(QWidget*)
@@ -122,6 +170,10 @@ std::optional<Stretched> maximised(QWidget*)
 }
 
 void setBeforeMap(QWidget*, Stretched) {}
+
+void askFor(QWidget*, Stretched) {}
+
+void askAcross(QWidget*, Stretched, QRect) {}
 
 #endif
 

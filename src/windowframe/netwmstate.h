@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QRect>
 
 #include <optional>
 
@@ -30,6 +31,14 @@ std::optional<Stretched> maximised(QWidget* window);
 // and takes away the hidden state it may still carry from being minimised. The window's other
 // atoms stay as they are.
 void setBeforeMap(QWidget* window, Stretched directions);
+
+// Asks the window manager to maximise the mapped `window` in the directions, as a pager does.
+void askFor(QWidget* window, Stretched directions);
+
+// Asks the window manager to give the mapped `window`, maximised in `stretched` only, the place
+// and size of `client` across that direction (x and width for a vertical maximise), leaving the
+// maximised direction as it is.
+void askAcross(QWidget* window, Stretched stretched, QRect client);
 
 } // namespace netwmstate
 } // namespace windowframe

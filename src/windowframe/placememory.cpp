@@ -76,6 +76,18 @@ QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& n
     return now == whenLeft && onScreens ? remembered : fittedToScreens(remembered, frame, now);
 }
 
+Stretched stillToAskFor(Stretched given, Stretched shown)
+{
+    return given & shown ? Stretched() : given;
+}
+
+std::optional<QRect> acrossTheStretch(QRect normal, QSize mapped, Stretched shown)
+{
+    const bool otherWidth = shown == Stretch::vertically && mapped.width() != normal.width();
+    const bool otherHeight = shown == Stretch::horizontally && mapped.height() != normal.height();
+    return otherWidth || otherHeight ? std::optional<QRect>(normal) : std::nullopt;
+}
+
 PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}
 
 void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched)

@@ -26,6 +26,18 @@ QRect fittedToScreens(QRect client, QMargins frame, const QVector<QRect>& availa
 QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& now,
                        const QVector<QRect>& whenLeft);
 
+// What to ask the window manager for once it has mapped a window given the `given` directions to
+// be maximised in and shows it maximised in `shown`: the given ones where it shows none of them.
+// (mutter's Wayland session maps an X11 window given a maximise as a normal one.)
+Stretched stillToAskFor(Stretched given, Stretched shown);
+
+// Where a window manager has mapped a window maximised one way only, in `shown`, with another
+// size across that direction than its `normal` geometry's, that geometry, to take the place and
+// size across from; otherwise nothing. (mutter 48 maps such a window as wide, or as tall, as it
+// was when it was withdrawn: a window left tiled comes back as wide as the tile, pushed onto the
+// screen, though it was configured to its normal size before the map.)
+std::optional<QRect> acrossTheStretch(QRect normal, QSize mapped, Stretched shown);
+
 // What a window was left as: the geometry it had, settled, the last time it was in the normal
 // state, and whether it was maximised, fully or in one direction only. It learns from what the
 // window system tells the window, and takes only what has settled: a window manager may pass
