@@ -518,7 +518,7 @@ void PlacementTest::askedAgainOnceMapped_data()
     QTest::addColumn<Stretched>("shown");
     QTest::addColumn<QSize>("mapped");
     QTest::addColumn<Stretched>("askedFor");
-    QTest::addColumn<bool>("askedAcross");
+    QTest::addColumn<bool>("askedForTheColumn");
 
     const Stretched none;
     const Stretched vertically(Stretch::vertically);
@@ -538,10 +538,8 @@ void PlacementTest::askedAgainOnceMapped_data()
         << vertically << vertically << QSize(500, 985) << none << false;
     QTest::newRow("maximised vertically as wide as the tile it was left in (mutter 48)")
         << vertically << vertically << QSize(640, 985) << none << true;
-    QTest::newRow("maximised horizontally at its normal height")
+    QTest::newRow("maximised horizontally, wider than its column as it is to be")
         << horizontally << horizontally << QSize(1280, 480) << none << false;
-    QTest::newRow("maximised horizontally as tall as when it was withdrawn")
-        << horizontally << horizontally << QSize(1280, 985) << none << true;
     QTest::newRow("fully maximised, as large as a tile")
         << stretchedBothWays << stretchedBothWays << QSize(640, 985) << none << false;
 }
@@ -552,14 +550,14 @@ void PlacementTest::askedAgainOnceMapped()
     QFETCH(windowframe::Stretched, shown);
     QFETCH(QSize, mapped);
     QFETCH(windowframe::Stretched, askedFor);
-    QFETCH(bool, askedAcross);
+    QFETCH(bool, askedForTheColumn);
 
     const QRect normal(650, 250, 500, 480);
     QCOMPARE(windowframe::stillToAskFor(given, shown), askedFor);
-    const std::optional<QRect> across = windowframe::acrossTheStretch(normal, mapped, shown);
-    QCOMPARE(across.has_value(), askedAcross);
-    if (across)
-        QCOMPARE(*across, normal);
+    const std::optional<QRect> column = windowframe::columnToAskFor(normal, mapped, shown);
+    QCOMPARE(column.has_value(), askedForTheColumn);
+    if (column)
+        QCOMPARE(*column, normal);
 }
 
 void PlacementTest::fittedToScreens_data()

@@ -1,6 +1,7 @@
 #include "windowframe/netwmstate.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QVector>
 #include <QWidget>
 #include <QWindow>
@@ -143,22 +144,21 @@ void askFor(QWidget* window, Stretched directions)
     xcb_flush(x);
 }
 
-void askAcross(QWidget* window, Stretched stretched, QRect client)
+void askForColumn(QWidget* window, QRect client)
 {
     xcb_connection_t* x = connection();
     const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
     if (id == XCB_WINDOW_NONE)
         return;
-    // In device pixels, as the window system has them; the window's gravity is static, so the
-    // place is the client area's own.
-    const QRect native = QRect(client.topLeft() * window->devicePixelRatioF(),
-                               client.size() * window->devicePixelRatioF());
-    const bool across = stretched == Stretch::vertically;
-    const uint16_t mask = across ? XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_WIDTH
-                                 : XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_HEIGHT;
-    const uint32_t values[] = {uint32_t(across ? native.x() : native.y()),
-                               uint32_t(across ? native.width() : native.height())};
-    xcb_configure_window(x, id, mask, values);
+    // In the window system's pixels: the toolkit keeps a screen's corner where the window system
+    // has it and scales what lies from there. The window's gravity is static, so the place is the
+    // client area's own.
+    const QScreen* screen = window->screen();
+    const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+    const qreal scale = window->devicePixelRatioF();
+    const QRect native(corner + (client.topLeft() - corner) * scale, client.size() * scale);
+    const uint32_t values[] = {uint32_t(native.x()), uint32_t(native.width())};
+    xcb_configure_window(x, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_WIDTH, values);
     xcb_flush(x);
 }
 
@@ -173,7 +173,7 @@ void setBeforeMap(QWidget*, Stretched) {}
 
 void askFor(QWidget*, Stretched) {}
 
-void askAcross(QWidget*, Stretched, QRect) {}
+void askForColumn(QWidget*, QRect) {}
 
 #endif
 

@@ -35,10 +35,9 @@ void setBeforeMap(QWidget* window, Stretched directions);
 // Asks the window manager to maximise the mapped `window` in the directions, as a pager does.
 void askFor(QWidget* window, Stretched directions);
 
-// Asks the window manager to give the mapped `window`, maximised in `stretched` only, the place
-// and size of `client` across that direction (x and width for a vertical maximise), leaving the
-// maximised direction as it is.
-void askAcross(QWidget* window, Stretched stretched, QRect client);
+// Asks the window manager to give the mapped `window` the x and width of `client`, leaving its
+// y and height (those of a vertical maximise) as they are.
+void askForColumn(QWidget* window, QRect client);
 
 } // namespace netwmstate
 } // namespace windowframe

@@ -81,11 +81,10 @@ Stretched stillToAskFor(Stretched given, Stretched shown)
     return given & shown ? Stretched() : given;
 }
 
-std::optional<QRect> acrossTheStretch(QRect normal, QSize mapped, Stretched shown)
+std::optional<QRect> columnToAskFor(QRect normal, QSize mapped, Stretched shown)
 {
     const bool otherWidth = shown == Stretch::vertically && mapped.width() != normal.width();
-    const bool otherHeight = shown == Stretch::horizontally && mapped.height() != normal.height();
-    return otherWidth || otherHeight ? std::optional<QRect>(normal) : std::nullopt;
+    return otherWidth ? std::optional<QRect>(normal) : std::nullopt;
 }
 
 PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}

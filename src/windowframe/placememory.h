@@ -31,12 +31,12 @@ QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& n
 // (mutter's Wayland session maps an X11 window given a maximise as a normal one.)
 Stretched stillToAskFor(Stretched given, Stretched shown);
 
-// Where a window manager has mapped a window maximised one way only, in `shown`, with another
-// size across that direction than its `normal` geometry's, that geometry, to take the place and
-// size across from; otherwise nothing. (mutter 48 maps such a window as wide, or as tall, as it
-// was when it was withdrawn: a window left tiled comes back as wide as the tile, pushed onto the
-// screen, though it was configured to its normal size before the map.)
-std::optional<QRect> acrossTheStretch(QRect normal, QSize mapped, Stretched shown);
+// Where a window manager has mapped a window maximised vertically only, as `shown`, with another
+// width than its `normal` geometry's, that geometry, to take the column (x and width) from;
+// otherwise nothing. (mutter 48 maps such a window as wide as it was when it was withdrawn, not
+// at the width it was configured to: one left in a tile comes back as wide as the tile, pushed
+// onto the screen.)
+std::optional<QRect> columnToAskFor(QRect normal, QSize mapped, Stretched shown);
 
 // What a window was left as: the geometry it had, settled, the last time it was in the normal
 // state, and whether it was maximised, fully or in one direction only. It learns from what the

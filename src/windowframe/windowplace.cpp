@@ -166,8 +166,8 @@ void WindowPlace::checkMapped()
     const MapCheck check = *std::exchange(toCheckOnMap_, std::nullopt);
     const Stretched shown = stretched();
     netwmstate::askFor(window_, stillToAskFor(check.given, shown));
-    if (const std::optional<QRect> across = acrossTheStretch(check.normal, window_->size(), shown))
-        netwmstate::askAcross(window_, shown, *across);
+    if (const std::optional<QRect> column = columnToAskFor(check.normal, window_->size(), shown))
+        netwmstate::askForColumn(window_, *column);
 }
 
 void WindowPlace::fitOpening()
