@@ -113,6 +113,8 @@ private slots:
     void memoryTakesWhatSettled();
     void stretchedWindowsComeBackStretched_data();
     void stretchedWindowsComeBackStretched();
+    void askedAgainOnceMapped_data();
+    void askedAgainOnceMapped();
     void fittedToScreens_data();
     void fittedToScreens();
     void placeToShowAgain_data();
@@ -505,6 +507,57 @@ void PlacementTest::stretchedWindowsComeBackStretched()
     QCOMPARE(lastShownIn, shownIn);
     QCOMPARE(memory.normalGeometry(), normal);
     QCOMPARE(bool(memory.state() & Qt::WindowMaximized), shownIn == stretchedBothWays);
+}
+
+void PlacementTest::askedAgainOnceMapped_data()
+{
+    using windowframe::Stretch;
+    using windowframe::Stretched;
+    using windowframe::stretchedBothWays;
+    QTest::addColumn<Stretched>("given");
+    QTest::addColumn<Stretched>("shown");
+    QTest::addColumn<QSize>("mapped");
+    QTest::addColumn<Stretched>("askedFor");
+    QTest::addColumn<bool>("askedForTheColumn");
+
+    const Stretched none;
+    const Stretched vertically(Stretch::vertically);
+    const Stretched horizontally(Stretch::horizontally);
+    // The normal geometry is 650,250 500x480 on a work area of 1280x985.
+    QTest::newRow("maximised as given")
+        << stretchedBothWays << stretchedBothWays << QSize(1280, 985) << none << false;
+    QTest::newRow("mapped normal though given the maximise (mutter's Wayland session)")
+        << stretchedBothWays << none << QSize(500, 480) << stretchedBothWays << false;
+    QTest::newRow("mapped normal though given a vertical maximise")
+        << vertically << none << QSize(500, 480) << vertically << false;
+    // A window manager that takes another request for a way it has maximised the window in
+    // for an un-maximise is not asked again.
+    QTest::newRow("mapped maximised one of the two ways given")
+        << stretchedBothWays << vertically << QSize(500, 985) << none << false;
+    QTest::newRow("maximised vertically at its normal width")
+        << vertically << vertically << QSize(500, 985) << none << false;
+    QTest::newRow("maximised vertically as wide as the tile it was left in (mutter 48)")
+        << vertically << vertically << QSize(640, 985) << none << true;
+    QTest::newRow("maximised horizontally, wider than its column as it is to be")
+        << horizontally << horizontally << QSize(1280, 480) << none << false;
+    QTest::newRow("fully maximised, as large as a tile")
+        << stretchedBothWays << stretchedBothWays << QSize(640, 985) << none << false;
+}
+
+void PlacementTest::askedAgainOnceMapped()
+{
+    QFETCH(windowframe::Stretched, given);
+    QFETCH(windowframe::Stretched, shown);
+    QFETCH(QSize, mapped);
+    QFETCH(windowframe::Stretched, askedFor);
+    QFETCH(bool, askedForTheColumn);
+
+    const QRect normal(650, 250, 500, 480);
+    QCOMPARE(windowframe::stillToAskFor(given, shown), askedFor);
+    const std::optional<QRect> column = windowframe::columnToAskFor(normal, mapped, shown);
+    QCOMPARE(column.has_value(), askedForTheColumn);
+    if (column)
+        QCOMPARE(*column, normal);
 }
 
 void PlacementTest::fittedToScreens_data()

@@ -1,6 +1,7 @@
 #include "windowframe/netwmstate.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QVector>
 #include <QWidget>
 #include <QWindow>
@@ -114,6 +115,53 @@ void setBeforeMap(QWidget* window, Stretched directions)
     xcb_flush(x);
 }
 
+void askFor(QWidget* window, Stretched directions)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE || !directions)
+        return;
+    const Atoms& known = atoms(x);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = known.state;
+    constexpr uint32_t add = 1;
+    constexpr uint32_t fromAnApplication = 1;
+    const xcb_atom_t first =
+        directions.testFlag(Stretch::vertically) ? known.vertical : known.horizontal;
+    const xcb_atom_t second =
+        directions == stretchedBothWays ? known.horizontal : xcb_atom_t(XCB_ATOM_NONE);
+    message.data.data32[0] = add;
+    message.data.data32[1] = first;
+    message.data.data32[2] = second;
+    message.data.data32[3] = fromAnApplication;
+    xcb_send_event(x, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}
+
+void askForColumn(QWidget* window, QRect client)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE)
+        return;
+    // In the window system's pixels: the toolkit keeps a screen's corner where the window system
+    // has it and scales what lies from there. The window's gravity is static, so the place is the
+    // client area's own.
+    const QScreen* screen = window->screen();
+    const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+    const qreal scale = window->devicePixelRatioF();
+    const QRect native(corner + (client.topLeft() - corner) * scale, client.size() * scale);
+    const uint32_t values[] = {uint32_t(native.x()), uint32_t(native.width())};
+    xcb_configure_window(x, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_WIDTH, values);
+    xcb_flush(x);
+}
+
 #else
 
 std::optional<Stretched> maximised(QWidget*)
@@ -122,6 +170,10 @@ std::optional<Stretched> maximised(QWidget*)
 }
 
 void setBeforeMap(QWidget*, Stretched) {}
+
+void askFor(QWidget*, Stretched) {}
+
+void askForColumn(QWidget*, QRect) {}
 
 #endif
 

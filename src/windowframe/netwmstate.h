@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QRect>
 
 #include <optional>
 
@@ -30,6 +31,13 @@ std::optional<Stretched> maximised(QWidget* window);
 // and takes away the hidden state it may still carry from being minimised. The window's other
 // atoms stay as they are.
 void setBeforeMap(QWidget* window, Stretched directions);
+
+// Asks the window manager to maximise the mapped `window` in the directions, as a pager does.
+void askFor(QWidget* window, Stretched directions);
+
+// Asks the window manager to give the mapped `window` the x and width of `client`, leaving its
+// y and height (those of a vertical maximise) as they are.
+void askForColumn(QWidget* window, QRect client);
 
 } // namespace netwmstate
 } // namespace windowframe

@@ -76,6 +76,17 @@ QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& n
     return now == whenLeft && onScreens ? remembered : fittedToScreens(remembered, frame, now);
 }
 
+Stretched stillToAskFor(Stretched given, Stretched shown)
+{
+    return given & shown ? Stretched() : given;
+}
+
+std::optional<QRect> columnToAskFor(QRect normal, QSize mapped, Stretched shown)
+{
+    const bool otherWidth = shown == Stretch::vertically && mapped.width() != normal.width();
+    return otherWidth ? std::optional<QRect>(normal) : std::nullopt;
+}
+
 PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}
 
 void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched)

@@ -26,6 +26,18 @@ QRect fittedToScreens(QRect client, QMargins frame, const QVector<QRect>& availa
 QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& now,
                        const QVector<QRect>& whenLeft);
 
+// What to ask the window manager for once it has mapped a window given the `given` directions to
+// be maximised in and shows it maximised in `shown`: the given ones where it shows none of them.
+// (mutter's Wayland session maps an X11 window given a maximise as a normal one.)
+Stretched stillToAskFor(Stretched given, Stretched shown);
+
+// Where a window manager has mapped a window maximised vertically only, as `shown`, with another
+// width than its `normal` geometry's, that geometry, to take the column (x and width) from;
+// otherwise nothing. (mutter 48 maps such a window as wide as it was when it was withdrawn, not
+// at the width it was configured to: one left in a tile comes back as wide as the tile, pushed
+// onto the screen.)
+std::optional<QRect> columnToAskFor(QRect normal, QSize mapped, Stretched shown);
+
 // What a window was left as: the geometry it had, settled, the last time it was in the normal
 // state, and whether it was maximised, fully or in one direction only. It learns from what the
 // window system tells the window, and takes only what has settled: a window manager may pass

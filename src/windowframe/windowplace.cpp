@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace windowframe {
 namespace {
 
@@ -152,6 +154,20 @@ void WindowPlace::restore()
     // the state maps the window at once, and the window manager reads what it holds then.
     netwmstate::setBeforeMap(window_, memory_.stretched());
     window_->setWindowState(memory_.state());
+    toCheckOnMap_.reset();
+    if (memory_.stretched())
+        toCheckOnMap_ = MapCheck{memory_.stretched(), memory_.normalGeometry()};
+}
+
+// Once, as the window manager shows the window it has just mapped, before the visitor can have
+// done anything to it: where it has not taken what the window was given, it is asked again.
+void WindowPlace::checkMapped()
+{
+    const MapCheck check = *std::exchange(toCheckOnMap_, std::nullopt);
+    const Stretched shown = stretched();
+    netwmstate::askFor(window_, stillToAskFor(check.given, shown));
+    if (const std::optional<QRect> column = columnToAskFor(check.normal, window_->size(), shown))
+        netwmstate::askForColumn(window_, *column);
 }
 
 void WindowPlace::fitOpening()
@@ -220,7 +236,11 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (event->type() == QEvent::Expose && opening_) {
+    } else if (event->type() == QEvent::Expose && toCheckOnMap_ && watched_ &&
+               watched_->isExposed()) {
+        checkMapped();
+    }
+    if (watched != window_ && event->type() == QEvent::Expose && opening_) {
         // The window manager has framed the window by the time it is first exposed.
         fitOpening();
     }

@@ -50,6 +50,7 @@ private:
     QRect openingGeometry(QMargins frame) const;
     void placeToOpen(QMargins frame);
     void fitOpening();
+    void checkMapped();
 
     QWidget* window_;
     QPoint origin_;
@@ -67,6 +68,13 @@ private:
     QPointer<QWindow> watched_;
     // What the window was left as was taken as the toolkit began to hide it, before the unmap.
     bool leftBeforeUnmap_ = false;
+    // What the window was given to be mapped in, maximised one way or both: looked at once it
+    // is mapped.
+    struct MapCheck {
+        Stretched given;
+        QRect normal;
+    };
+    std::optional<MapCheck> toCheckOnMap_;
 };
 
 } // namespace windowframe

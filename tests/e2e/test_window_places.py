@@ -33,13 +33,11 @@ FULLY = ("maximized_vert", "maximized_horz")
 # by its frame, for a window closed while minimised), opened again, expected in that state and
 # as large (a tile: maximised the same way over its own column, which EWMH has no state for),
 # un-maximised, expected at MOVED, and dragged by the visitor, where it must stay.
-# mutter's Wayland session maximises an X11 window in both directions or none.
-ONE_WAY = tuple(name for name in desktop.WINDOW_MANAGERS if name != "mutter_wayland")
 STATE_ROWS = [
     ("maximised", [("add", FULLY)], set(FULLY), None),
-    ("maximised vertically", [("add", ("maximized_vert",))], {"maximized_vert"}, ONE_WAY),
-    ("maximised vertically, then fully", [("add", ("maximized_vert",)), ("add", FULLY)], set(FULLY), ONE_WAY),
-    ("maximised horizontally", [("add", ("maximized_horz",))], {"maximized_horz"}, ONE_WAY),
+    ("maximised vertically", [("add", ("maximized_vert",))], {"maximized_vert"}, None),
+    ("maximised vertically, then fully", [("add", ("maximized_vert",)), ("add", FULLY)], set(FULLY), None),
+    ("maximised horizontally", [("add", ("maximized_horz",))], {"maximized_horz"}, None),
     # A tile to the left half is a vertical maximise there; elsewhere a tile is only a geometry,
     # which comes back as any place does.
     ("tiled left", [("key", "super+Left")], {"maximized_vert"}, ("mutter", "metacity")),
