@@ -989,7 +989,9 @@ class Desktop:
             if not panel.running:
                 raise RuntimeError(f"the panel ended:\n{panel.log()}")
             return self.work_area() == expected and expected
-        return poll(reserved, what=f"a work area without a {thickness} px panel at the {edge}")
+        # A fresh interpreter connects first, then the window manager takes the strut in: on a
+        # loaded machine that takes longer than a window's move.
+        return poll(reserved, WINDOW_MANAGER_TIMEOUT, what=f"a work area without a {thickness} px panel at the {edge}")
 
     # ---- input --------------------------------------------------------------------------
 
