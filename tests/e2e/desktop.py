@@ -974,11 +974,12 @@ class Desktop:
     def add_panel(self, edge, thickness):
         """Puts a panel `thickness` pixels wide along `edge` (left, right, top, bottom) and waits
         until the window manager's work area leaves it out."""
+        # Read before the panel is there: once it is, the window manager may already leave it out.
+        before = self.work_area() or Geometry(0, 0, *self.screen[:2])
         panel = self._spawn("panel", [_SYSTEM_PYTHON, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                    "panel.py"), edge, str(thickness)],
                             env=self.tool_env())
         self._servers.append(panel)
-        before = self.work_area() or Geometry(0, 0, *self.screen[:2])
         x, y, width, height = before
         expected = {"left": Geometry(x + thickness, y, width - thickness, height),
                     "right": Geometry(x, y, width - thickness, height),
@@ -990,7 +991,7 @@ class Desktop:
                 raise RuntimeError(f"the panel ended:\n{panel.log()}")
             return self.work_area() == expected and expected
         # A fresh interpreter connects first, then the window manager takes the strut in: on a
-        # loaded machine that takes longer than a window's move.
+        # loaded machine that may take longer than a window's move.
         return poll(reserved, WINDOW_MANAGER_TIMEOUT, what=f"a work area without a {thickness} px panel at the {edge}")
 
     # ---- input --------------------------------------------------------------------------
