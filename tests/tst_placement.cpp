@@ -335,6 +335,34 @@ void PlacementTest::memoryTakesWhatSettled_data()
                              told(left),
                              settle}
         << left << Qt::WindowStates() << QList<QRect>{left};
+    // mutter's Wayland session maps a window given the maximise as a normal one, where and as
+    // large as it was withdrawn, maximises it once asked again, and un-maximises it to that.
+    auto mappedNormalAt = [&](QRect mapped, std::vector<Step> more) {
+        std::vector<Step> steps{told(maximised, maximisedState),
+                                settle,
+                                hide(maximised, maximisedState),
+                                show,
+                                told(mapped),
+                                settle};
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    QTest::newRow("shown again maximised, mapped normal as withdrawn, un-maximised to that")
+        << mappedNormalAt(maximised, {told(maximised, maximisedState), settle, told(maximised),
+                                      settle, told(left), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left};
+    // xfwm4 may show a window it was given the maximise for in the normal state, where it is
+    // the visitor's to move.
+    QTest::newRow("shown again maximised, shown normal, moved by the visitor")
+        << mappedNormalAt(left, {told(dragged), settle}) << dragged << Qt::WindowStates()
+        << QList<QRect>{};
+    QTest::newRow("shown again maximised, un-maximised where it was mapped (mutter 50)")
+        << then({told(QRect(maximised.topLeft(), left.size())), settle, told(left), settle}) << left
+        << Qt::WindowStates() << QList<QRect>{left};
+    QTest::newRow("shown again maximised, a window manager that never maximises it")
+        << mappedNormalAt(elsewhere,
+                          {told(elsewhere), settle, told(elsewhere), settle, told(dragged), settle})
+        << dragged << Qt::WindowStates() << QList<QRect>{};
     QTest::newRow("maximised and un-maximised without hiding: the window manager's place")
         << std::vector<Step>{told(maximised, maximisedState), settle, told(elsewhere), settle}
         << elsewhere << Qt::WindowStates() << QList<QRect>{};

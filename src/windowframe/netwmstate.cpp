@@ -1,6 +1,8 @@
 #include "windowframe/netwmstate.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QVector>
 #include <QWidget>
@@ -11,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #endif
 
 namespace windowframe::netwmstate {
@@ -76,6 +79,42 @@ QVector<xcb_atom_t> stateAtoms(xcb_connection_t* connection, xcb_window_t window
     return QVector<xcb_atom_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+// Tells the changes of one window's _NET_WM_STATE, read from the window system's events as the
+// toolkit receives them.
+class StateChangeFilter : public QObject, public QAbstractNativeEventFilter {
+public:
+    StateChangeFilter(QWidget* window, QObject* owner, std::function<void()> changed,
+                      xcb_atom_t state)
+        : QObject(owner), window_(window), changed_(std::move(changed)), state_(state)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~StateChangeFilter() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t" || !window_)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const QWindow* handle = window_->windowHandle();
+        if (notify->atom == state_ && handle && notify->window == xcb_window_t(handle->winId()))
+            changed_();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> changed_;
+    xcb_atom_t state_;
+};
+
 } // namespace
 
 std::optional<Stretched> maximised(QWidget* window)
@@ -113,6 +152,14 @@ void setBeforeMap(QWidget* window, Stretched directions)
         xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, known.state, XCB_ATOM_ATOM, 32,
                             uint32_t(held.size()), held.constData());
     xcb_flush(x);
+}
+
+void watchChanges(QWidget* window, QObject* owner, std::function<void()> changed)
+{
+    xcb_connection_t* x = connection();
+    if (!x)
+        return;
+    new StateChangeFilter(window, owner, std::move(changed), atoms(x).state);
 }
 
 void askFor(QWidget* window, Stretched directions)
@@ -170,6 +217,8 @@ std::optional<Stretched> maximised(QWidget*)
 }
 
 void setBeforeMap(QWidget*, Stretched) {}
+
+void watchChanges(QWidget*, QObject*, std::function<void()>) {}
 
 void askFor(QWidget*, Stretched) {}
 

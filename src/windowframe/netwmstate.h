@@ -3,8 +3,10 @@
 #include <QFlags>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace windowframe {
@@ -31,6 +33,11 @@ std::optional<Stretched> maximised(QWidget* window);
 // and takes away the hidden state it may still carry from being minimised. The window's other
 // atoms stay as they are.
 void setBeforeMap(QWidget* window, Stretched directions);
+
+// Calls `changed` each time the window manager changes the state it holds for `window`, for as
+// long as `owner` lives. The toolkit tells only a change of its own state: a window manager may
+// take a one-way maximise away and leave the geometry as it was (mutter 50).
+void watchChanges(QWidget* window, QObject* owner, std::function<void()> changed);
 
 // Asks the window manager to maximise the mapped `window` in the directions, as a pager does.
 void askFor(QWidget* window, Stretched directions);

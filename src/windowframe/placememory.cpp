@@ -131,6 +131,8 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
+            if (!mappedAt_)
+                mappedAt_ = told.geometry.topLeft();
         }
         return std::nullopt;
     }
@@ -139,11 +141,26 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
     scale_ = told.scale;
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
-        if (told.geometry.size() != normal_.size() && givenBack_ < givenBackAtMost) {
+        const bool whereMapped = told.geometry != normal_ && told.geometry.topLeft() == mappedAt_;
+        const bool wrong = told.geometry.size() != normal_.size() || whereMapped;
+        if (wrong && givenBack_ < givenBackAtMost) {
             ++givenBack_;
             return Correction{normal_};
         }
         unmaximise_ = Unmaximise::asTheWindowManagerDoes;
+    }
+    if (unmaximise_ == Unmaximise::onceSeenMaximised) {
+        // Shown again to be maximised, and not seen so yet: a normal geometry of another size is
+        // the window manager's mapping, not the visitor's.
+        const bool otherSize = told.geometry.size() != normal_.size();
+        if (otherSize && givenBack_ < givenBackAtMost) {
+            ++givenBack_;
+            if (!mappedAt_)
+                mappedAt_ = told.geometry.topLeft();
+            return std::nullopt;
+        }
+        if (told.geometry != normal_)
+            unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
     if (scaleChanged && told.geometry.size() != normal_.size()) {
         normal_.moveTopLeft(told.geometry.topLeft());
@@ -178,6 +195,7 @@ void PlaceMemory::show(QRect normal)
     unmaximise_ = (state_ & wideStates) || partly_ ? Unmaximise::onceSeenMaximised
                                                    : Unmaximise::asTheWindowManagerDoes;
     givenBack_ = 0;
+    mappedAt_.reset();
 }
 
 Stretched PlaceMemory::stretched() const

@@ -95,7 +95,13 @@ private:
     // Once the window has been seen maximised, an un-maximise to another size gets the normal
     // geometry back, a few times at most, so that a window manager that will not have it is not
     // fought for ever. An un-maximise that keeps the normal size (the visitor dragging the window
-    // off its maximised place) is where the visitor put it.
+    // off its maximised place) is where the visitor put it, unless it is where the window manager
+    // first showed the window once mapped: mutter 50 un-maximises a window mapped maximised to the
+    // maximised place, at the normal size. Until the window has been seen maximised, a normal
+    // geometry of another size than the one it was shown with is passed over, as often at most
+    // (xfwm4 may show it in the normal state, where the visitor may move it at once): mutter's
+    // Wayland session maps a window given a maximise as a normal one, where and as large as it
+    // was withdrawn, and un-maximises it to that once it has maximised it.
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
     static constexpr int givenBackAtMost = 3;
 
@@ -111,6 +117,8 @@ private:
     std::optional<Told> told_;
     Unmaximise unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     int givenBack_ = 0;
+    // Where the window manager first showed the window shown again to be maximised.
+    std::optional<QPoint> mappedAt_;
 };
 
 } // namespace windowframe

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +14,9 @@
 
 namespace windowframe {
 namespace {
+
+// What each window is told, left as and given back: QT_LOGGING_RULES="virdelon.windowplace=true".
+Q_LOGGING_CATEGORY(placeLog, "virdelon.windowplace", QtWarningMsg)
 
 // The frame the window manager last put around a window of the program. Every window has the
 // same kind of frame, so a window not yet shown is placed with the frame of one that was.
@@ -85,8 +89,12 @@ void WindowPlace::settle()
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
     const QRect normal = memory_.normalGeometry();
-    memory_.told(window_->geometry(), window_->windowState(), scale(), stretched());
+    const Stretched shown = stretched();
+    memory_.told(window_->geometry(), window_->windowState(), scale(), shown);
     const std::optional<PlaceMemory::Correction> correction = memory_.settle();
+    qCDebug(placeLog) << window_->objectName() << "settled at" << window_->geometry()
+                      << window_->windowState() << shown << "normal" << memory_.normalGeometry()
+                      << "given back" << (correction ? correction->geometry : QRect());
     noteAreasIfMoved(normal);
     if (correction)
         window_->setGeometry(correction->geometry);
@@ -101,7 +109,10 @@ void WindowPlace::leave()
 {
     settleTimer_.stop();
     const QRect normalBefore = memory_.normalGeometry();
-    memory_.hide(window_->geometry(), window_->windowState(), scale(), stretched());
+    const Stretched shown = stretched();
+    memory_.hide(window_->geometry(), window_->windowState(), scale(), shown);
+    qCDebug(placeLog) << window_->objectName() << "left at" << window_->geometry()
+                      << window_->windowState() << shown << "normal" << memory_.normalGeometry();
     noteAreasIfMoved(normalBefore);
 }
 
@@ -152,6 +163,8 @@ void WindowPlace::restore()
     // Before the state: where the toolkit still takes the window for minimised (the window
     // manager deleted its state on withdrawing it, which the toolkit does not take in), setting
     // the state maps the window at once, and the window manager reads what it holds then.
+    qCDebug(placeLog) << window_->objectName() << "shown again at" << memory_.normalGeometry()
+                      << memory_.state() << memory_.stretched();
     netwmstate::setBeforeMap(window_, memory_.stretched());
     window_->setWindowState(memory_.state());
     toCheckOnMap_.reset();
@@ -165,8 +178,12 @@ void WindowPlace::checkMapped()
 {
     const MapCheck check = *std::exchange(toCheckOnMap_, std::nullopt);
     const Stretched shown = stretched();
-    netwmstate::askFor(window_, stillToAskFor(check.given, shown));
-    if (const std::optional<QRect> column = columnToAskFor(check.normal, window_->size(), shown))
+    const Stretched toAsk = stillToAskFor(check.given, shown);
+    const std::optional<QRect> column = columnToAskFor(check.normal, window_->size(), shown);
+    qCDebug(placeLog) << window_->objectName() << "mapped at" << window_->geometry() << shown
+                      << "asked for" << toAsk << (column ? *column : QRect());
+    netwmstate::askFor(window_, toAsk);
+    if (column)
         netwmstate::askForColumn(window_, *column);
 }
 
@@ -194,6 +211,11 @@ void WindowPlace::watchPlatformWindow()
         return;
     watched_ = handle;
     handle->installEventFilter(this);
+    // Only once mapped: the state put on the window for its mapping is the program's own.
+    netwmstate::watchChanges(window_, handle, [this] {
+        if (window_->isVisible() && watched_ && watched_->isExposed())
+            tell();
+    });
     // The window manager takes a withdrawn window's state away: what it shows the window in is
     // read while the window is still mapped, before the toolkit unmaps it.
     connect(handle, &QWindow::visibleChanged, this, [this](bool visible) {

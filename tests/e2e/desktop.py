@@ -12,6 +12,7 @@ a screenshot and the logs are kept in the artifacts folder and its path is print
 """
 
 import collections
+import contextlib
 import functools
 import os
 import select
@@ -125,8 +126,9 @@ WINDOW_MANAGERS.update(WAYLAND_SESSIONS)
 # Starting a window manager the first time on a machine can take a while (caches, plugins).
 WINDOW_MANAGER_TIMEOUT = 60.0
 # Qt's log of the pointer events the program receives, by which a click is known to have reached
-# it: mutter 48 sometimes swallows a click that comes just after it has shown a window.
-INPUT_LOG_RULES = "qt.qpa.input.events=true"
+# it: mutter 48 sometimes swallows a click that comes just after it has shown a window. The
+# program's log of its windows' places goes with it, for a failure's artifacts.
+INPUT_LOG_RULES = "qt.qpa.input.events=true;virdelon.windowplace=true"
 CLICK_ATTEMPTS = 3
 
 
@@ -362,6 +364,24 @@ def foreign_x_listeners(pid, number):
     return sorted(path for path in (socket, "@" + socket) if listening.get(path, set()) - ours)
 
 
+X_SOCKET_FOLDER = "/tmp/.X11-unix"
+
+
+def ensure_x_socket_folder(folder=X_SOCKET_FOLDER):
+    """Makes the folder of X servers' sockets as a booting system does (writable by all, sticky)
+    where there is none yet. Xvfb would make it so itself; mutter, making it under the usual
+    umask, makes one only its owner may write to, and then refuses to start XWayland in it."""
+    try:
+        os.mkdir(folder, 0o1777)
+        os.chmod(folder, 0o1777)
+    except FileExistsError:
+        pass
+    mode = os.stat(folder).st_mode
+    if mode & 0o1777 != 0o1777:
+        raise RuntimeError(f"{folder} has mode {mode & 0o7777:o}, not 1777: an X server started by a user "
+                           f"other than its owner, or XWayland, cannot put its socket there")
+
+
 class Screenshot:
     """A picture of the whole screen, as 8-bit RGB."""
 
@@ -513,6 +533,7 @@ class Desktop:
         self.artifacts = tempfile.mkdtemp(prefix="desktop-", dir=root or None)
         try:
             self._home = PrivateHome()
+            ensure_x_socket_folder()
             if isinstance(WINDOW_MANAGERS[self.window_manager], WaylandSession):
                 self._start_wayland_session()
             else:
@@ -654,6 +675,17 @@ class Desktop:
         path = os.path.join(self.artifacts, f"{name}.png")
         (shot or self.screenshot()).save_png(path)
         return path
+
+    @contextlib.contextmanager
+    def kept_on_failure(self):
+        """Keeps the artifacts, and tells them, where what it holds fails: for a subtest, whose
+        failure does not leave the desktop."""
+        try:
+            yield
+        except BaseException:
+            self._keep_artifacts = True
+            self._record_failure()
+            raise
 
     def _record_failure(self):
         lines = [f"desktop {self.display}: artifacts kept in {self.artifacts}"]

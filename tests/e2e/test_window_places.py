@@ -128,7 +128,8 @@ class WindowPlacesTest(visit.VisitTestCase):
             for name, actions, left_in, window_managers in STATE_ROWS:
                 if window_managers and window_manager not in window_managers:
                     continue
-                with self.subTest(state=name), self.step(f"Germany {name}, left, opened again, un-maximised"):
+                with self.subTest(state=name), d.kept_on_failure(), \
+                        self.step(f"Germany {name}, left, opened again, un-maximised"):
                     germany = self.check_state(d, germany, actions, left_in,
                                                toggles=window_manager in MAXIMISE_TOGGLES)
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")

@@ -1,7 +1,8 @@
 """The desktop tests' own helpers that need no desktop: python3 test_e2e_helpers.py
 
 How a desktop entry's Exec is read, how the catalog and the window definitions are read, when a
-wait gives up, and how a display that another server listens on is told.
+wait gives up, how a display that another server listens on is told, and how the folder of X
+servers' sockets is made.
 """
 
 import os
@@ -260,6 +261,22 @@ class ForeignXListeners(unittest.TestCase):
         self.addCleanup(other.wait)
         self.addCleanup(other.kill)
         self.assertEqual(desktop.foreign_x_listeners(other.pid, number), [f"@/tmp/.X11-unix/X{number}"])
+
+
+class XSocketFolder(unittest.TestCase):
+    def test_made_writable_by_all_and_a_wrong_one_refused(self):
+        parent = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, parent)
+        folder = os.path.join(parent, ".X11-unix")
+        old_umask = os.umask(0o022)
+        self.addCleanup(os.umask, old_umask)
+        desktop.ensure_x_socket_folder(folder)
+        self.assertEqual(os.stat(folder).st_mode & 0o7777, 0o1777)
+        desktop.ensure_x_socket_folder(folder)
+        # As mutter leaves it, made under the umask.
+        os.chmod(folder, 0o1755)
+        with self.assertRaisesRegex(RuntimeError, "mode 1755, not 1777"):
+            desktop.ensure_x_socket_folder(folder)
 
 
 if __name__ == "__main__":
