@@ -359,6 +359,19 @@ void PlacementTest::memoryTakesWhatSettled_data()
     QTest::newRow("shown again maximised, un-maximised where it was mapped (mutter 50)")
         << then({told(QRect(maximised.topLeft(), left.size())), settle, told(left), settle}) << left
         << Qt::WindowStates() << QList<QRect>{left};
+    // A program kept from its events takes in the un-maximise and the visitor's drag together.
+    QTest::newRow("shown again maximised, un-maximised and dragged into the corner at once")
+        << then({told(left), told(QRect(maximised.topLeft(), left.size())), settle})
+        << QRect(maximised.topLeft(), left.size()) << Qt::WindowStates() << QList<QRect>{};
+    QTest::newRow("shown again maximised, un-maximised and resized at once")
+        << then({told(left), told(QRect(left.topLeft(), QSize(600, 500))), settle})
+        << QRect(left.topLeft(), QSize(600, 500)) << Qt::WindowStates() << QList<QRect>{};
+    // kwin may tell a window closed while minimised maximised at its normal geometry, then the
+    // normal state there, then un-maximise it to a size of its own.
+    QTest::newRow("closed while minimised, maximised at its normal size, un-maximised elsewhere")
+        << closedWhileMinimisedThen({told(left, maximisedState), settle, told(left),
+                                     told(QRect(left.topLeft(), QSize(853, 641))), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left};
     QTest::newRow("shown again maximised, a window manager that never maximises it")
         << mappedNormalAt(elsewhere,
                           {told(elsewhere), settle, told(elsewhere), settle, told(dragged), settle})

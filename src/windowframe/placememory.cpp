@@ -93,6 +93,11 @@ void PlaceMemory::told(QRect geometry, Qt::WindowStates state, qreal scale, Stre
 {
     told_ = Told{geometry, state, scale, stretched};
     const bool normalState = !(state & (wideStates | Qt::WindowMinimized)) && !stretched;
+    // (A window manager may tell the normal state before the maximised geometry, and then give
+    // the window a geometry of its own: that is not the way back.)
+    if (unmaximise_ == Unmaximise::toTheNormalGeometry && normalState && geometry == normal_ &&
+        seenMaximised_ != normal_)
+        backToNormal_ = true;
     if (normalState && geometry.size() == normal_.size() && qFuzzyCompare(scale, scale_))
         movedTo_ = geometry;
 }
@@ -128,9 +133,11 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
         // Maximised, or maximised one way: its geometry is not a normal one.
         state_ = wide;
         partly_ = partly;
+        seenMaximised_ = told.geometry;
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
+            backToNormal_ = false;
             if (!mappedAt_)
                 mappedAt_ = told.geometry.topLeft();
         }
@@ -142,7 +149,8 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     scale_ = told.scale;
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
         const bool whereMapped = told.geometry != normal_ && told.geometry.topLeft() == mappedAt_;
-        const bool wrong = told.geometry.size() != normal_.size() || whereMapped;
+        const bool wrong =
+            !backToNormal_ && (told.geometry.size() != normal_.size() || whereMapped);
         if (wrong && givenBack_ < givenBackAtMost) {
             ++givenBack_;
             return Correction{normal_};

@@ -117,6 +117,10 @@ private:
     std::optional<Told> told_;
     Unmaximise unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     int givenBack_ = 0;
+    // The window manager has given the window its normal geometry since it was seen maximised:
+    // what follows before the memory settles (a drag into the corner) is the visitor's.
+    bool backToNormal_ = false;
+    QRect seenMaximised_;
     // Where the window manager first showed the window shown again to be maximised.
     std::optional<QPoint> mappedAt_;
 };
