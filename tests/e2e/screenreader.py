@@ -12,23 +12,28 @@ settings, the speech server and their sockets live in private folders and on the
 nothing of the user's own session, or of a screen reader running there, is touched.
 """
 
+import functools
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 
 import desktop
 
-# Orca starts only where no other Orca of the same user runs, and its --replace kills that one;
-# beside a user's own screen reader neither will do. Orca's debug record is written in blocks, so
-# that a test could not follow it while Orca runs. This launcher runs the installed Orca with
-# that one check left out and a record written line by line, at the level --debug-file sets.
+# Orca starts only where no other Orca of the same user runs anywhere on the machine (another
+# desktop test's included), and its --replace kills that one; beside a user's own screen reader
+# neither will do. Orca's debug record is written in blocks, so that a test could not follow it
+# while Orca runs. This launcher runs the installed Orca with that one check left out and a record
+# written line by line, at the level --debug-file sets.
 _LAUNCHER = """
 import runpy, sys
 record = sys.argv.pop()
 sys.argv[0] = "orca"
 orca = runpy.run_path(sys.argv.pop(1), run_name="orca_launcher")
-orca["main"].__globals__["otherOrcas"] = lambda: []
+for check in ("otherOrcas", "other_orcas"):  # Orca 51 renamed it
+    if check in orca["main"].__globals__:
+        orca["main"].__globals__[check] = lambda: []
 from orca import debug
 debug.debugLevel = debug.LEVEL_ALL
 debug.eventDebugLevel = debug.LEVEL_OFF
@@ -55,6 +60,14 @@ START_TIMEOUT = 30.0
 
 def orca_path():
     return shutil.which("orca")
+
+
+@functools.cache
+def _orca_takes(orca):
+    """The options of those the test would give that this Orca takes: Orca 51 keeps its settings
+    in the data folder and has neither --user-prefs nor --disable."""
+    told = subprocess.run([orca, "--help"], capture_output=True, text=True, check=False).stdout
+    return {option for option in ("--user-prefs", "--disable") if option in told}
 
 
 def missing():
@@ -104,9 +117,11 @@ class ScreenReader:
         desktop.poll(listening, START_TIMEOUT, what="speech-dispatcher's socket")
 
         orca = orca_path()
+        takes = _orca_takes(orca)
+        options = (["--user-prefs", prefs] if "--user-prefs" in takes else []) \
+            + (["--disable", "braille", "--disable", "braille-monitor"] if "--disable" in takes else [])
         self._orca = d.start(_interpreter(orca), cwd=home, env=env, args=(
-            "-c", _LAUNCHER, orca, "--user-prefs", prefs, "--disable", "braille",
-            "--disable", "braille-monitor", self.record))
+            "-c", _LAUNCHER, orca, *options, self.record))
 
         def started():
             if not self._orca.running:
