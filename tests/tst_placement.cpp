@@ -64,7 +64,7 @@ const QSize kClientSize(500, 480);
 
 // One thing that happens to a window's memory of its place.
 struct Step {
-    enum Kind { told, settle, hide, show } kind;
+    enum Kind { told, settle, hide, show, mapped } kind;
     QRect geometry;
     Qt::WindowStates state;
     qreal scale = 1;
@@ -91,6 +91,8 @@ Step hide(QRect geometry, Qt::WindowStates state = Qt::WindowNoState, Stretched 
 }
 const Step settle{Step::settle, {}, {}};
 const Step show{Step::show, {}, {}};
+// The window manager has mapped the window shown again (its first expose).
+const Step mapped{Step::mapped, {}, {}};
 
 constexpr Qt::WindowStates maximisedState = Qt::WindowMaximized;
 const QRect left(650, 250, 500, 480);
@@ -335,14 +337,16 @@ void PlacementTest::memoryTakesWhatSettled_data()
                              told(left),
                              settle}
         << left << Qt::WindowStates() << QList<QRect>{left};
-    // mutter's Wayland session maps a window given the maximise as a normal one, where and as
-    // large as it was withdrawn, maximises it once asked again, and un-maximises it to that.
-    auto mappedNormalAt = [&](QRect mapped, std::vector<Step> more) {
+    // mutter's Wayland session maps a window given the maximise as a normal one, as large as it
+    // was withdrawn or at the work area's corner, maximises it once asked again, and
+    // un-maximises it to that, or to a size of its own.
+    auto mappedNormalAt = [&](QRect mappedAt, std::vector<Step> more) {
         std::vector<Step> steps{told(maximised, maximisedState),
                                 settle,
                                 hide(maximised, maximisedState),
                                 show,
-                                told(mapped),
+                                told(mappedAt),
+                                mapped,
                                 settle};
         steps.insert(steps.end(), more.begin(), more.end());
         return steps;
@@ -351,8 +355,13 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << mappedNormalAt(maximised, {told(maximised, maximisedState), settle, told(maximised),
                                       settle, told(left), settle})
         << left << Qt::WindowStates() << QList<QRect>{left};
+    QTest::newRow("shown again maximised, mapped normal in the corner, un-maximised elsewhere")
+        << mappedNormalAt(QRect(maximised.topLeft(), left.size()),
+                          {told(maximised, maximisedState), settle, told(QRect(160, 123, 960, 729)),
+                           settle, told(left), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left};
     // xfwm4 may show a window it was given the maximise for in the normal state, where it is
-    // the visitor's to move.
+    // the visitor's to move once mapped.
     QTest::newRow("shown again maximised, shown normal, moved by the visitor")
         << mappedNormalAt(left, {told(dragged), settle}) << dragged << Qt::WindowStates()
         << QList<QRect>{};
@@ -370,6 +379,10 @@ void PlacementTest::memoryTakesWhatSettled_data()
     // normal state there, then un-maximise it to a size of its own.
     QTest::newRow("closed while minimised, maximised at its normal size, un-maximised elsewhere")
         << closedWhileMinimisedThen({told(left, maximisedState), settle, told(left),
+                                     told(QRect(left.topLeft(), QSize(853, 641))), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left};
+    QTest::newRow("closed while minimised, maximised at its normal size, normal, then elsewhere")
+        << closedWhileMinimisedThen({told(left, maximisedState), settle, told(left), settle,
                                      told(QRect(left.topLeft(), QSize(853, 641))), settle})
         << left << Qt::WindowStates() << QList<QRect>{left};
     QTest::newRow("shown again maximised, a window manager that never maximises it")
@@ -440,6 +453,9 @@ void PlacementTest::memoryTakesWhatSettled()
             break;
         case Step::show:
             memory.show(memory.normalGeometry());
+            break;
+        case Step::mapped:
+            memory.mapped();
             break;
         }
     }
@@ -542,6 +558,9 @@ void PlacementTest::stretchedWindowsComeBackStretched()
         case Step::show:
             memory.show(memory.normalGeometry());
             lastShownIn = memory.stretched();
+            break;
+        case Step::mapped:
+            memory.mapped();
             break;
         }
     }

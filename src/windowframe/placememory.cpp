@@ -109,6 +109,10 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     const Told told = *told_;
     told_.reset();
     const std::optional<QRect> movedTo = std::exchange(movedTo_, std::nullopt);
+    // Up to the first settle after the window was mapped, what it is told is its mapping.
+    const bool mapping = mapping_ != Mapping::done;
+    if (mapping_ == Mapping::mapped && !(told.state & Qt::WindowMinimized))
+        mapping_ = Mapping::done;
     // The window system's own maximise in both directions is the full one, whether or not the
     // toolkit has told it yet.
     const Qt::WindowStates wide = (told.state & wideStates) ? told.state & wideStates
@@ -134,10 +138,13 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
         state_ = wide;
         partly_ = partly;
         seenMaximised_ = told.geometry;
+        if (unmaximise_ == Unmaximise::toTheNormalGeometry && normalBeforeMaximised_)
+            unmaximise_ = Unmaximise::asTheWindowManagerDoes;
         if (unmaximise_ == Unmaximise::onceSeenMaximised) {
             unmaximise_ = Unmaximise::toTheNormalGeometry;
             givenBack_ = 0;
             backToNormal_ = false;
+            normalBeforeMaximised_ = false;
             if (!mappedAt_)
                 mappedAt_ = told.geometry.topLeft();
         }
@@ -155,13 +162,18 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
             ++givenBack_;
             return Correction{normal_};
         }
-        unmaximise_ = Unmaximise::asTheWindowManagerDoes;
+        // Not yet un-maximised where the window manager never gave it a maximised geometry
+        // (kwin, for a window closed while minimised); maximised again from there, it is the
+        // visitor's own maximise.
+        if (told.geometry == normal_ && seenMaximised_ == normal_)
+            normalBeforeMaximised_ = true;
+        else
+            unmaximise_ = Unmaximise::asTheWindowManagerDoes;
     }
     if (unmaximise_ == Unmaximise::onceSeenMaximised) {
-        // Shown again to be maximised, and not seen so yet: a normal geometry of another size is
-        // the window manager's mapping, not the visitor's.
-        const bool otherSize = told.geometry.size() != normal_.size();
-        if (otherSize && givenBack_ < givenBackAtMost) {
+        // Shown again to be maximised, and not seen so yet: another normal geometry as it is
+        // being mapped is the window manager's mapping, not the visitor's.
+        if (mapping && told.geometry != normal_ && givenBack_ < givenBackAtMost) {
             ++givenBack_;
             if (!mappedAt_)
                 mappedAt_ = told.geometry.topLeft();
@@ -204,6 +216,13 @@ void PlaceMemory::show(QRect normal)
                                                    : Unmaximise::asTheWindowManagerDoes;
     givenBack_ = 0;
     mappedAt_.reset();
+    mapping_ = Mapping::notYet;
+}
+
+void PlaceMemory::mapped()
+{
+    if (mapping_ == Mapping::notYet)
+        mapping_ = Mapping::mapped;
 }
 
 Stretched PlaceMemory::stretched() const

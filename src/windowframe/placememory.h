@@ -75,6 +75,10 @@ public:
     // present now).
     void show(QRect normal);
 
+    // The window manager has mapped the window shown again: what it tells from the next settle
+    // on is no longer its mapping.
+    void mapped();
+
     QRect normalGeometry() const { return normal_; }
     // Normal, maximised or full screen; never minimised.
     Qt::WindowStates state() const { return state_; }
@@ -97,11 +101,12 @@ private:
     // fought for ever. An un-maximise that keeps the normal size (the visitor dragging the window
     // off its maximised place) is where the visitor put it, unless it is where the window manager
     // first showed the window once mapped: mutter 50 un-maximises a window mapped maximised to the
-    // maximised place, at the normal size. Until the window has been seen maximised, a normal
-    // geometry of another size than the one it was shown with is passed over, as often at most
-    // (xfwm4 may show it in the normal state, where the visitor may move it at once): mutter's
-    // Wayland session maps a window given a maximise as a normal one, where and as large as it
-    // was withdrawn, and un-maximises it to that once it has maximised it.
+    // maximised place, at the normal size. While the window is being mapped (up to the first
+    // settle after the map), a normal geometry other than the one it was shown with is passed
+    // over, as often at most: mutter's Wayland session maps a window given a maximise as a normal
+    // one, at the size it was withdrawn at or at the work area's corner, and un-maximises it to
+    // that once it has maximised it. (Later, it is the visitor's: xfwm4 may show the window in
+    // the normal state, where the visitor may move it at once.)
     enum class Unmaximise { asTheWindowManagerDoes, onceSeenMaximised, toTheNormalGeometry };
     static constexpr int givenBackAtMost = 3;
 
@@ -121,8 +126,12 @@ private:
     // what follows before the memory settles (a drag into the corner) is the visitor's.
     bool backToNormal_ = false;
     QRect seenMaximised_;
+    // Told normal at its normal geometry since it was seen maximised, there too.
+    bool normalBeforeMaximised_ = false;
     // Where the window manager first showed the window shown again to be maximised.
     std::optional<QPoint> mappedAt_;
+    enum class Mapping { notYet, mapped, done };
+    Mapping mapping_ = Mapping::done;
 };
 
 } // namespace windowframe

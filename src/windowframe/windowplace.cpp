@@ -177,6 +177,7 @@ void WindowPlace::restore()
 void WindowPlace::checkMapped()
 {
     const MapCheck check = *std::exchange(toCheckOnMap_, std::nullopt);
+    memory_.mapped();
     const Stretched shown = stretched();
     const Stretched toAsk = stillToAskFor(check.given, shown);
     const std::optional<QRect> column = columnToAskFor(check.normal, window_->size(), shown);
