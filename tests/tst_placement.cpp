@@ -355,6 +355,12 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << mappedNormalAt(maximised, {told(maximised, maximisedState), settle, told(maximised),
                                       settle, told(left), settle})
         << left << Qt::WindowStates() << QList<QRect>{left};
+    // mutter writes the window's state after mapping it, which tells the mapping again.
+    QTest::newRow("shown again maximised, mapped normal as withdrawn, told so twice")
+        << mappedNormalAt(maximised, {told(maximised), settle, told(maximised), settle,
+                                      told(maximised, maximisedState), settle,
+                                      told(QRect(160, 123, 960, 729)), settle, told(left), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left};
     QTest::newRow("shown again maximised, mapped normal in the corner, un-maximised elsewhere")
         << mappedNormalAt(QRect(maximised.topLeft(), left.size()),
                           {told(maximised, maximisedState), settle, told(QRect(160, 123, 960, 729)),

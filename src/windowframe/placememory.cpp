@@ -173,8 +173,12 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     if (unmaximise_ == Unmaximise::onceSeenMaximised) {
         // Shown again to be maximised, and not seen so yet: another normal geometry as it is
         // being mapped is the window manager's mapping, not the visitor's.
+        // The mapping told again (mutter writes the window's state after mapping it) is still it.
+        if (told.geometry == passedOver_)
+            return std::nullopt;
         if (mapping && told.geometry != normal_ && givenBack_ < givenBackAtMost) {
             ++givenBack_;
+            passedOver_ = told.geometry;
             if (!mappedAt_)
                 mappedAt_ = told.geometry.topLeft();
             return std::nullopt;
@@ -216,6 +220,7 @@ void PlaceMemory::show(QRect normal)
                                                    : Unmaximise::asTheWindowManagerDoes;
     givenBack_ = 0;
     mappedAt_.reset();
+    passedOver_.reset();
     mapping_ = Mapping::notYet;
 }
 
@@ -223,6 +228,16 @@ void PlaceMemory::mapped()
 {
     if (mapping_ == Mapping::notYet)
         mapping_ = Mapping::mapped;
+}
+
+QString PlaceMemory::phase() const
+{
+    static const char* const unmaximise[] = {"as the window manager does", "once seen maximised",
+                                             "to the normal geometry"};
+    static const char* const mapping[] = {"not mapped", "mapped", "settled"};
+    return QStringLiteral("%1, %2, given back %3")
+        .arg(QLatin1String(unmaximise[int(unmaximise_)]), QLatin1String(mapping[int(mapping_)]))
+        .arg(givenBack_);
 }
 
 Stretched PlaceMemory::stretched() const

@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QString>
 #include <QVector>
 
 #include <optional>
@@ -80,6 +81,8 @@ public:
     void mapped();
 
     QRect normalGeometry() const { return normal_; }
+    // How it takes what it is told now, for the log.
+    QString phase() const;
     // Normal, maximised or full screen; never minimised.
     Qt::WindowStates state() const { return state_; }
     // The directions the window was left maximised in: both where it was maximised, one where
@@ -130,6 +133,8 @@ private:
     bool normalBeforeMaximised_ = false;
     // Where the window manager first showed the window shown again to be maximised.
     std::optional<QPoint> mappedAt_;
+    // The normal geometry last passed over as the window manager's mapping.
+    std::optional<QRect> passedOver_;
     enum class Mapping { notYet, mapped, done };
     Mapping mapping_ = Mapping::done;
 };

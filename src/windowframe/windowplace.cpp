@@ -91,10 +91,11 @@ void WindowPlace::settle()
     const QRect normal = memory_.normalGeometry();
     const Stretched shown = stretched();
     memory_.told(window_->geometry(), window_->windowState(), scale(), shown);
+    const QString before = memory_.phase();
     const std::optional<PlaceMemory::Correction> correction = memory_.settle();
     qCDebug(placeLog) << window_->objectName() << "settled at" << window_->geometry()
                       << window_->windowState() << shown << "normal" << memory_.normalGeometry()
-                      << "given back" << (correction ? correction->geometry : QRect());
+                      << "given back" << (correction ? correction->geometry : QRect()) << before;
     noteAreasIfMoved(normal);
     if (correction)
         window_->setGeometry(correction->geometry);
