@@ -64,7 +64,7 @@ const QSize kClientSize(500, 480);
 
 // One thing that happens to a window's memory of its place.
 struct Step {
-    enum Kind { told, settle, hide, show, mapped } kind;
+    enum Kind { told, settle, hide, show, mapped, onXWayland } kind;
     QRect geometry;
     Qt::WindowStates state;
     qreal scale = 1;
@@ -93,6 +93,8 @@ const Step settle{Step::settle, {}, {}};
 const Step show{Step::show, {}, {}};
 // The window manager has mapped the window shown again (its first expose).
 const Step mapped{Step::mapped, {}, {}};
+// The window manager is a Wayland compositor's, on XWayland.
+const Step onXWayland{Step::onXWayland, {}, {}};
 
 constexpr Qt::WindowStates maximisedState = Qt::WindowMaximized;
 const QRect left(650, 250, 500, 480);
@@ -372,8 +374,14 @@ void PlacementTest::memoryTakesWhatSettled_data()
         << mappedNormalAt(left, {told(dragged), settle}) << dragged << Qt::WindowStates()
         << QList<QRect>{};
     QTest::newRow("shown again maximised, un-maximised where it was mapped (mutter 50)")
-        << then({told(QRect(maximised.topLeft(), left.size())), settle, told(left), settle}) << left
-        << Qt::WindowStates() << QList<QRect>{left};
+        << around({onXWayland},
+                  {told(QRect(maximised.topLeft(), left.size())), settle, told(left), settle})
+        << left << Qt::WindowStates() << QList<QRect>{left};
+    // On an X server of its own, the window manager's un-maximise to the normal geometry may be
+    // left out where the toolkit takes in the drag that followed it together with it.
+    QTest::newRow("shown again maximised, un-maximised and dragged into the corner, on X")
+        << then({told(QRect(maximised.topLeft(), left.size())), settle})
+        << QRect(maximised.topLeft(), left.size()) << Qt::WindowStates() << QList<QRect>{};
     // A program kept from its events takes in the un-maximise and the visitor's drag together.
     QTest::newRow("shown again maximised, un-maximised and dragged into the corner at once")
         << then({told(left), told(QRect(maximised.topLeft(), left.size())), settle})
@@ -462,6 +470,9 @@ void PlacementTest::memoryTakesWhatSettled()
             break;
         case Step::mapped:
             memory.mapped();
+            break;
+        case Step::onXWayland:
+            memory.setUnmaximisesToWhereMapped(true);
             break;
         }
     }
@@ -567,6 +578,9 @@ void PlacementTest::stretchedWindowsComeBackStretched()
             break;
         case Step::mapped:
             memory.mapped();
+            break;
+        case Step::onXWayland:
+            memory.setUnmaximisesToWhereMapped(true);
             break;
         }
     }

@@ -162,6 +162,20 @@ void watchChanges(QWidget* window, QObject* owner, std::function<void()> changed
     new StateChangeFilter(window, owner, std::move(changed), atoms(x).state);
 }
 
+bool onXWayland()
+{
+    xcb_connection_t* x = connection();
+    if (!x)
+        return false;
+    static const bool xwayland = [x] {
+        const char name[] = "XWAYLAND";
+        const ReplyPointer<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+            x, xcb_query_extension(x, uint16_t(sizeof name - 1), name), nullptr));
+        return reply && reply->present;
+    }();
+    return xwayland;
+}
+
 void askFor(QWidget* window, Stretched directions)
 {
     xcb_connection_t* x = connection();
@@ -219,6 +233,11 @@ std::optional<Stretched> maximised(QWidget*)
 void setBeforeMap(QWidget*, Stretched) {}
 
 void watchChanges(QWidget*, QObject*, std::function<void()>) {}
+
+bool onXWayland()
+{
+    return false;
+}
 
 void askFor(QWidget*, Stretched) {}
 

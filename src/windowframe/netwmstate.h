@@ -39,6 +39,10 @@ void setBeforeMap(QWidget* window, Stretched directions);
 // take a one-way maximise away and leave the geometry as it was (mutter 50).
 void watchChanges(QWidget* window, QObject* owner, std::function<void()> changed);
 
+// Whether the X server is XWayland: a Wayland compositor's, where its window manager's habits
+// differ from those of the same window manager on an X server of its own.
+bool onXWayland();
+
 // Asks the window manager to maximise the mapped `window` in the directions, as a pager does.
 void askFor(QWidget* window, Stretched directions);
 

@@ -155,7 +155,8 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     const bool scaleChanged = !qFuzzyCompare(told.scale, scale_);
     scale_ = told.scale;
     if (unmaximise_ == Unmaximise::toTheNormalGeometry) {
-        const bool whereMapped = told.geometry != normal_ && told.geometry.topLeft() == mappedAt_;
+        const bool whereMapped = unmaximisesToWhereMapped_ && told.geometry != normal_ &&
+                                 told.geometry.topLeft() == mappedAt_;
         const bool wrong =
             !backToNormal_ && (told.geometry.size() != normal_.size() || whereMapped);
         if (wrong && givenBack_ < givenBackAtMost) {

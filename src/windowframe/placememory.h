@@ -80,6 +80,12 @@ public:
     // on is no longer its mapping.
     void mapped();
 
+    // Whether an un-maximise to the normal size at the place where the window manager first
+    // showed the window shown again is the window manager's (mutter 50, an XWayland one) rather
+    // than the visitor's drag into that corner. Off by default: the two look the same where the
+    // window manager's un-maximise and the drag are taken in together.
+    void setUnmaximisesToWhereMapped(bool does) { unmaximisesToWhereMapped_ = does; }
+
     QRect normalGeometry() const { return normal_; }
     // How it takes what it is told now, for the log.
     QString phase() const;
@@ -131,6 +137,7 @@ private:
     QRect seenMaximised_;
     // Told normal at its normal geometry since it was seen maximised, there too.
     bool normalBeforeMaximised_ = false;
+    bool unmaximisesToWhereMapped_ = false;
     // Where the window manager first showed the window shown again to be maximised.
     std::optional<QPoint> mappedAt_;
     // The normal geometry last passed over as the window manager's mapping.

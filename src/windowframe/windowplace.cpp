@@ -49,6 +49,7 @@ QVector<QRect> availableAreas()
 WindowPlace::WindowPlace(QWidget* window, QPoint origin)
     : QObject(window), window_(window), origin_(origin), memory_(QRect(), 1)
 {
+    memory_.setUnmaximisesToWhereMapped(netwmstate::onXWayland());
     placeToOpen(learnedFrame);
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(0);
