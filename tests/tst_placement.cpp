@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -95,6 +96,32 @@ const Step show{Step::show, {}, {}};
 const Step mapped{Step::mapped, {}, {}};
 // The window manager is a Wayland compositor's, on XWayland.
 const Step onXWayland{Step::onXWayland, {}, {}};
+
+// Plays one step on the memory; a settle's correction, if any, is returned.
+std::optional<windowframe::PlaceMemory::Correction> replay(windowframe::PlaceMemory& memory,
+                                                           const Step& step)
+{
+    switch (step.kind) {
+    case Step::told:
+        memory.told(step.geometry, step.state, step.scale, step.stretched);
+        break;
+    case Step::settle:
+        return memory.settle();
+    case Step::hide:
+        memory.hide(step.geometry, step.state, step.scale, step.stretched);
+        break;
+    case Step::show:
+        memory.show(memory.normalGeometry());
+        break;
+    case Step::mapped:
+        memory.mapped();
+        break;
+    case Step::onXWayland:
+        memory.setUnmaximisesToWhereMapped(true);
+        break;
+    }
+    return std::nullopt;
+}
 
 constexpr Qt::WindowStates maximisedState = Qt::WindowMaximized;
 const QRect left(650, 250, 500, 480);
@@ -454,27 +481,8 @@ void PlacementTest::memoryTakesWhatSettled()
     windowframe::PlaceMemory memory(left, 1);
     QList<QRect> given;
     for (const Step& step : steps) {
-        switch (step.kind) {
-        case Step::told:
-            memory.told(step.geometry, step.state, step.scale, step.stretched);
-            break;
-        case Step::settle:
-            if (const auto correction = memory.settle())
-                given.append(correction->geometry);
-            break;
-        case Step::hide:
-            memory.hide(step.geometry, step.state, step.scale, step.stretched);
-            break;
-        case Step::show:
-            memory.show(memory.normalGeometry());
-            break;
-        case Step::mapped:
-            memory.mapped();
-            break;
-        case Step::onXWayland:
-            memory.setUnmaximisesToWhereMapped(true);
-            break;
-        }
+        if (const auto correction = replay(memory, step))
+            given.append(correction->geometry);
     }
     QCOMPARE(given, givenBack);
     QCOMPARE(memory.normalGeometry(), normal);
@@ -562,27 +570,9 @@ void PlacementTest::stretchedWindowsComeBackStretched()
     windowframe::PlaceMemory memory(left, 1);
     Stretched lastShownIn;
     for (const Step& step : steps) {
-        switch (step.kind) {
-        case Step::told:
-            memory.told(step.geometry, step.state, step.scale, step.stretched);
-            break;
-        case Step::settle:
-            QVERIFY(!memory.settle());
-            break;
-        case Step::hide:
-            memory.hide(step.geometry, step.state, step.scale, step.stretched);
-            break;
-        case Step::show:
-            memory.show(memory.normalGeometry());
+        QVERIFY(!replay(memory, step));
+        if (step.kind == Step::show)
             lastShownIn = memory.stretched();
-            break;
-        case Step::mapped:
-            memory.mapped();
-            break;
-        case Step::onXWayland:
-            memory.setUnmaximisesToWhereMapped(true);
-            break;
-        }
     }
     QCOMPARE(lastShownIn, shownIn);
     QCOMPARE(memory.normalGeometry(), normal);
