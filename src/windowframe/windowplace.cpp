@@ -49,7 +49,6 @@ QVector<QRect> availableAreas()
 WindowPlace::WindowPlace(QWidget* window, QPoint origin)
     : QObject(window), window_(window), origin_(origin), memory_(QRect(), 1)
 {
-    memory_.setUnmaximisesToWhereMapped(netwmstate::onXWayland());
     placeToOpen(learnedFrame);
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(0);
@@ -92,7 +91,8 @@ void WindowPlace::settle()
     const QRect normal = memory_.normalGeometry();
     const Stretched shown = stretched();
     memory_.told(window_->geometry(), window_->windowState(), scale(), shown);
-    const QString before = memory_.phase();
+    // Only for the log: nothing is built while it is off.
+    const QString before = placeLog().isDebugEnabled() ? memory_.phase() : QString();
     const std::optional<PlaceMemory::Correction> correction = memory_.settle();
     qCDebug(placeLog) << window_->objectName() << "settled at" << window_->geometry()
                       << window_->windowState() << shown << "normal" << memory_.normalGeometry()
@@ -152,6 +152,8 @@ void WindowPlace::restore()
         const QVector<QRect> areas = availableAreas();
         const QRect normal =
             placeToShowAgain(memory_.normalGeometry(), learnedFrame, areas, areasSeen_);
+        // Asked of the X server the first time a window is shown again, not at start-up.
+        memory_.setUnmaximisesToWhereMapped(netwmstate::onXWayland());
         memory_.show(normal);
         areasSeen_ = areas;
         // setGeometry drops the maximised state; it is set again below, so that the window
