@@ -144,7 +144,8 @@ void WindowPlace::restore()
     if (window_->isVisible())
         return;
     settleTimer_.stop();
-    if (opening_ && memory_.normalGeometry() == *opening_ && memory_.state() == Qt::WindowNoState) {
+    if (opening_ && memory_.normalGeometry() == *opening_ && memory_.state() == Qt::WindowNoState &&
+        !memory_.stretched()) {
         // Never moved: opens where it would open now.
         placeToOpen(learnedFrame);
     } else {

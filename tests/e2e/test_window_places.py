@@ -84,6 +84,24 @@ class WindowPlacesTest(visit.VisitTestCase):
                     main = self.to_main(d, germany)
                     d.wait_geometry(main, exhibits.CLIENT_AREA)
 
+            with self.step("Germany, never moved, maximised vertically, left, opened again, un-maximised"):
+                germany = self.to_germany(d, main)
+                d.wait_geometry(germany, exhibits.CLIENT_AREA)
+                d.change_states(germany, "add", "maximized_vert")
+                tall = desktop.poll(
+                    lambda: ("maximized_vert" in d.states(germany)
+                             and (area := d.client_geometry(germany)).height > HEIGHT and area),
+                    what="Germany maximised vertically")
+                main = self.to_main(d, germany)
+                germany = self.to_germany(d, main)
+                desktop.poll(lambda: ("maximized_vert" in d.states(germany)
+                                      and d.client_geometry(germany) == tall),
+                             what=f"Germany maximised vertically again at {tall}")
+                d.change_states(germany, "remove", *FULLY)
+                self.wait_normal(d, germany, exhibits.CLIENT_AREA)
+                main = self.to_main(d, germany)
+                d.wait_geometry(main, exhibits.CLIENT_AREA)
+
             with self.step("Germany moved, left and opened again"):
                 germany = self.to_germany(d, main)
                 d.move(germany, *MOVED[:2])
