@@ -494,6 +494,7 @@ void PlacementTest::stretchedWindowsComeBackStretched_data()
     QTest::addColumn<std::vector<Step>>("steps"); // after the window was put at `left`
     QTest::addColumn<Stretched>("shownIn");       // what it is shown again maximised in
     QTest::addColumn<QRect>("normal");            // its normal geometry at the end
+    QTest::addColumn<QRect>("tile");              // the tile it is shown again in, if any
 
     const Stretched vertically(Stretch::vertically);
     const Stretched horizontally(Stretch::horizontally);
@@ -504,16 +505,16 @@ void PlacementTest::stretchedWindowsComeBackStretched_data()
     QTest::newRow("maximised vertically")
         << std::vector<Step>{toldStretched(tall, vertically), settle, hide(tall, {}, vertically),
                              show}
-        << vertically << left;
+        << vertically << left << QRect();
     // xfwm4 tells the tall geometry before the atom.
     QTest::newRow("maximised vertically, the geometry told before the atom")
         << std::vector<Step>{told(tall), toldStretched(tall, vertically), settle,
                              hide(tall, {}, vertically), show}
-        << vertically << left;
+        << vertically << left << QRect();
     QTest::newRow("maximised horizontally")
         << std::vector<Step>{toldStretched(wide, horizontally), settle,
                              hide(wide, {}, horizontally), show}
-        << horizontally << left;
+        << horizontally << left << QRect();
     QTest::newRow("maximised vertically, then fully")
         << std::vector<Step>{toldStretched(tall, vertically),
                              settle,
@@ -521,20 +522,20 @@ void PlacementTest::stretchedWindowsComeBackStretched_data()
                              settle,
                              hide(maximised, maximisedState, stretchedBothWays),
                              show}
-        << stretchedBothWays << left;
+        << stretchedBothWays << left << QRect();
     // The atoms of both directions are the full maximise, whatever the toolkit has told so far.
     QTest::newRow("maximised fully, the atoms told before the state")
         << std::vector<Step>{toldStretched(maximised, stretchedBothWays), settle,
                              hide(maximised, {}, stretchedBothWays), show}
-        << stretchedBothWays << left;
+        << stretchedBothWays << left << QRect();
     QTest::newRow("tiled to the left half by the atom of a vertical maximise")
         << std::vector<Step>{toldStretched(tiledLeft, vertically), settle,
                              hide(tiledLeft, {}, vertically), show}
-        << vertically << left;
+        << vertically << left << tiledLeft;
     // kwin and xfwm4: a tile is only a geometry, the visitor's place.
     QTest::newRow("tiled to the left half, no atom")
         << std::vector<Step>{told(tiledLeft), settle, hide(tiledLeft), show} << Stretched()
-        << tiledLeft;
+        << tiledLeft << QRect();
     QTest::newRow("maximised vertically, minimised, hidden as an icon")
         << std::vector<Step>{toldStretched(tall, vertically),
                              settle,
@@ -542,7 +543,7 @@ void PlacementTest::stretchedWindowsComeBackStretched_data()
                              settle,
                              hide(tall, Qt::WindowMinimized, vertically),
                              show}
-        << vertically << left;
+        << vertically << left << QRect();
     QTest::newRow("shown again maximised vertically, un-maximised, moved, hidden")
         << std::vector<Step>{toldStretched(tall, vertically),
                              settle,
@@ -556,7 +557,28 @@ void PlacementTest::stretchedWindowsComeBackStretched_data()
                              settle,
                              hide(QRect(300, 200, 500, 480)),
                              show}
-        << Stretched() << QRect(300, 200, 500, 480);
+        << Stretched() << QRect(300, 200, 500, 480) << QRect();
+    QTest::newRow("shown again in the tile, un-maximised, hidden")
+        << std::vector<Step>{toldStretched(tiledLeft, vertically),
+                             settle,
+                             hide(tiledLeft, {}, vertically),
+                             show,
+                             toldStretched(tiledLeft, vertically),
+                             settle,
+                             told(left),
+                             settle,
+                             hide(left),
+                             show}
+        << Stretched() << left << QRect();
+    // Minimised from the tile, the icon keeps where it was.
+    QTest::newRow("tiled, minimised, hidden as an icon")
+        << std::vector<Step>{toldStretched(tiledLeft, vertically),
+                             settle,
+                             toldStretched(tiledLeft, vertically, Qt::WindowMinimized),
+                             settle,
+                             hide(tiledLeft, Qt::WindowMinimized, vertically),
+                             show}
+        << vertically << left << tiledLeft;
 }
 
 // What the memory gives the window to be shown again in: the directions it was left maximised
@@ -566,6 +588,7 @@ void PlacementTest::stretchedWindowsComeBackStretched()
     QFETCH(std::vector<Step>, steps);
     QFETCH(Stretched, shownIn);
     QFETCH(QRect, normal);
+    QFETCH(QRect, tile);
 
     windowframe::PlaceMemory memory(left, 1);
     Stretched lastShownIn;
@@ -576,6 +599,7 @@ void PlacementTest::stretchedWindowsComeBackStretched()
     }
     QCOMPARE(lastShownIn, shownIn);
     QCOMPARE(memory.normalGeometry(), normal);
+    QCOMPARE(memory.tile().value_or(QRect()), tile);
     QCOMPARE(bool(memory.state() & Qt::WindowMaximized), shownIn == stretchedBothWays);
 }
 
@@ -585,8 +609,9 @@ void PlacementTest::askedAgainOnceMapped_data()
     using windowframe::Stretched;
     using windowframe::stretchedBothWays;
     QTest::addColumn<Stretched>("given");
+    QTest::addColumn<QRect>("column"); // whose x and width it is to be shown over
     QTest::addColumn<Stretched>("shown");
-    QTest::addColumn<QSize>("mapped");
+    QTest::addColumn<QRect>("mapped");
     QTest::addColumn<Stretched>("askedFor");
     QTest::addColumn<bool>("askedForTheColumn");
 
@@ -594,40 +619,49 @@ void PlacementTest::askedAgainOnceMapped_data()
     const Stretched vertically(Stretch::vertically);
     const Stretched horizontally(Stretch::horizontally);
     // The normal geometry is 650,250 500x480 on a work area of 1280x985.
-    QTest::newRow("maximised as given")
-        << stretchedBothWays << stretchedBothWays << QSize(1280, 985) << none << false;
+    const QRect normal(650, 250, 500, 480);
+    const QRect tile(0, 250, 640, 480);
+    QTest::newRow("maximised as given") << stretchedBothWays << normal << stretchedBothWays
+                                        << QRect(0, 0, 1280, 985) << none << false;
     QTest::newRow("mapped normal though given the maximise (mutter's Wayland session)")
-        << stretchedBothWays << none << QSize(500, 480) << stretchedBothWays << false;
+        << stretchedBothWays << normal << none << normal << stretchedBothWays << false;
     QTest::newRow("mapped normal though given a vertical maximise")
-        << vertically << none << QSize(500, 480) << vertically << false;
+        << vertically << normal << none << normal << vertically << false;
     // A window manager that takes another request for a way it has maximised the window in
     // for an un-maximise is not asked again.
     QTest::newRow("mapped maximised one of the two ways given")
-        << stretchedBothWays << vertically << QSize(500, 985) << none << false;
-    QTest::newRow("maximised vertically at its normal width")
-        << vertically << vertically << QSize(500, 985) << none << false;
+        << stretchedBothWays << normal << vertically << QRect(650, 0, 500, 985) << none << false;
+    QTest::newRow("maximised vertically over its normal column")
+        << vertically << normal << vertically << QRect(650, 0, 500, 985) << none << false;
     QTest::newRow("maximised vertically as wide as the tile it was left in (mutter 48)")
-        << vertically << vertically << QSize(640, 985) << none << true;
+        << vertically << normal << vertically << QRect(640, 0, 640, 985) << none << true;
+    QTest::newRow("left in a tile, mapped over its normal column")
+        << vertically << tile << vertically << QRect(650, 0, 500, 985) << none << true;
+    QTest::newRow("left in a tile, mapped as wide as it, pushed onto the screen (mutter 48)")
+        << vertically << tile << vertically << QRect(640, 0, 640, 985) << none << true;
+    QTest::newRow("left in a tile, mapped in it")
+        << vertically << tile << vertically << QRect(0, 0, 640, 985) << none << false;
     QTest::newRow("maximised horizontally, wider than its column as it is to be")
-        << horizontally << horizontally << QSize(1280, 480) << none << false;
+        << horizontally << normal << horizontally << QRect(0, 250, 1280, 480) << none << false;
     QTest::newRow("fully maximised, as large as a tile")
-        << stretchedBothWays << stretchedBothWays << QSize(640, 985) << none << false;
+        << stretchedBothWays << normal << stretchedBothWays << QRect(0, 0, 640, 985) << none
+        << false;
 }
 
 void PlacementTest::askedAgainOnceMapped()
 {
     QFETCH(windowframe::Stretched, given);
+    QFETCH(QRect, column);
     QFETCH(windowframe::Stretched, shown);
-    QFETCH(QSize, mapped);
+    QFETCH(QRect, mapped);
     QFETCH(windowframe::Stretched, askedFor);
     QFETCH(bool, askedForTheColumn);
 
-    const QRect normal(650, 250, 500, 480);
     QCOMPARE(windowframe::stillToAskFor(given, shown), askedFor);
-    const std::optional<QRect> column = windowframe::columnToAskFor(normal, mapped, shown);
-    QCOMPARE(column.has_value(), askedForTheColumn);
-    if (column)
-        QCOMPARE(*column, normal);
+    const std::optional<QRect> asked = windowframe::columnToAskFor(column, mapped, shown);
+    QCOMPARE(asked.has_value(), askedForTheColumn);
+    if (asked)
+        QCOMPARE(*asked, column);
 }
 
 void PlacementTest::fittedToScreens_data()

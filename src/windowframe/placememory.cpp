@@ -81,10 +81,10 @@ Stretched stillToAskFor(Stretched given, Stretched shown)
     return given & shown ? Stretched() : given;
 }
 
-std::optional<QRect> columnToAskFor(QRect normal, QSize mapped, Stretched shown)
+std::optional<QRect> columnToAskFor(QRect column, QRect mapped, Stretched shown)
 {
-    const bool otherWidth = shown == Stretch::vertically && mapped.width() != normal.width();
-    return otherWidth ? std::optional<QRect>(normal) : std::nullopt;
+    const bool elsewhere = mapped.x() != column.x() || mapped.width() != column.width();
+    return shown == Stretch::vertically && elsewhere ? std::optional<QRect>(column) : std::nullopt;
 }
 
 PlaceMemory::PlaceMemory(QRect normal, qreal scale) : normal_(normal), scale_(scale) {}
@@ -201,6 +201,7 @@ void PlaceMemory::place(QRect normal, qreal scale)
     scale_ = scale;
     state_ = Qt::WindowNoState;
     partly_ = {};
+    tile_.reset();
     told_.reset();
     movedTo_.reset();
     unmaximise_ = Unmaximise::asTheWindowManagerDoes;
@@ -210,6 +211,10 @@ void PlaceMemory::hide(QRect geometry, Qt::WindowStates state, qreal scale, Stre
 {
     told(geometry, state, scale, stretched);
     settle();
+    const bool otherColumn =
+        seenMaximised_.x() != normal_.x() || seenMaximised_.width() != normal_.width();
+    tile_ = partly_ == Stretch::vertically && otherColumn ? std::optional<QRect>(seenMaximised_)
+                                                          : std::nullopt;
 }
 
 void PlaceMemory::show(QRect normal)

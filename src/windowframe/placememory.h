@@ -32,12 +32,13 @@ QRect placeToShowAgain(QRect remembered, QMargins frame, const QVector<QRect>& n
 // (mutter's Wayland session maps an X11 window given a maximise as a normal one.)
 Stretched stillToAskFor(Stretched given, Stretched shown);
 
-// Where a window manager has mapped a window maximised vertically only, as `shown`, with another
-// width than its `normal` geometry's, that geometry, to take the column (x and width) from;
+// Where a window manager has mapped a window maximised vertically only, as `shown`, elsewhere
+// than over the x and width of `column`, the geometry it is to be shown over, that geometry;
 // otherwise nothing. (mutter 48 maps such a window as wide as it was when it was withdrawn, not
 // at the width it was configured to: one left in a tile comes back as wide as the tile, pushed
-// onto the screen.)
-std::optional<QRect> columnToAskFor(QRect normal, QSize mapped, Stretched shown);
+// onto the screen. Every window manager maps it over the column of its normal geometry, which
+// it un-maximises to, not over the tile.)
+std::optional<QRect> columnToAskFor(QRect column, QRect mapped, Stretched shown);
 
 // What a window was left as: the geometry it had, settled, the last time it was in the normal
 // state, and whether it was maximised, fully or in one direction only. It learns from what the
@@ -87,6 +88,10 @@ public:
     void setUnmaximisesToWhereMapped(bool does) { unmaximisesToWhereMapped_ = does; }
 
     QRect normalGeometry() const { return normal_; }
+    // Where the window was left maximised vertically only over another column than its normal
+    // geometry's, that geometry: a tile to a half (mutter and metacity tell it by the atom of a
+    // vertical maximise alone), which it is shown again over. Otherwise nothing.
+    std::optional<QRect> tile() const { return tile_; }
     // How it takes what it is told now, for the log.
     QString phase() const;
     // Normal, maximised or full screen; never minimised.
@@ -135,6 +140,7 @@ private:
     // what follows before the memory settles (a drag into the corner) is the visitor's.
     bool backToNormal_ = false;
     QRect seenMaximised_;
+    std::optional<QRect> tile_;
     // Told normal at its normal geometry since it was seen maximised, there too.
     bool normalBeforeMaximised_ = false;
     bool unmaximisesToWhereMapped_ = false;

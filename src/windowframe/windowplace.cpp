@@ -174,7 +174,19 @@ void WindowPlace::restore()
     window_->setWindowState(memory_.state());
     toCheckOnMap_.reset();
     if (memory_.stretched())
-        toCheckOnMap_ = MapCheck{memory_.stretched(), memory_.normalGeometry()};
+        toCheckOnMap_ = MapCheck{memory_.stretched(), columnToShowIn()};
+}
+
+// A tile comes back as a tile, where it still lies on the screens; the window manager is given
+// the normal geometry to map the window over, which it un-maximises to.
+QRect WindowPlace::columnToShowIn() const
+{
+    const QRect normal = memory_.normalGeometry();
+    const std::optional<QRect> tile = memory_.tile();
+    if (!tile)
+        return normal;
+    const QRect column(tile->x(), normal.y(), tile->width(), normal.height());
+    return fittedToScreens(column, QMargins(), availableAreas()) == column ? column : normal;
 }
 
 // Once, as the window manager shows the window it has just mapped, before the visitor can have
@@ -185,7 +197,7 @@ void WindowPlace::checkMapped()
     memory_.mapped();
     const Stretched shown = stretched();
     const Stretched toAsk = stillToAskFor(check.given, shown);
-    const std::optional<QRect> column = columnToAskFor(check.normal, window_->size(), shown);
+    const std::optional<QRect> column = columnToAskFor(check.column, window_->geometry(), shown);
     qCDebug(placeLog) << window_->objectName() << "mapped at" << window_->geometry() << shown
                       << "asked for" << toAsk << (column ? *column : QRect());
     netwmstate::askFor(window_, toAsk);

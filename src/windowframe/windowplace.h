@@ -51,6 +51,7 @@ private:
     void placeToOpen(QMargins frame);
     void fitOpening();
     void checkMapped();
+    QRect columnToShowIn() const;
 
     QWidget* window_;
     QPoint origin_;
@@ -72,7 +73,7 @@ private:
     // is mapped.
     struct MapCheck {
         Stretched given;
-        QRect normal;
+        QRect column; // whose x and width it is to be shown over, maximised vertically only
     };
     std::optional<MapCheck> toCheckOnMap_;
 };

@@ -31,15 +31,14 @@ FULLY = ("maximized_vert", "maximized_horz")
 # does to Germany (left at MOVED) to put it there, the maximise atoms it is left with, and the
 # window managers that have it (None: all). Germany is then left through its back button (closed
 # by its frame, for a window closed while minimised), opened again, expected in that state and
-# as large (a tile: maximised the same way over its own column, which EWMH has no state for),
-# un-maximised, expected at MOVED, and dragged by the visitor, where it must stay.
+# as large, un-maximised, expected at MOVED, and dragged by the visitor, where it must stay.
 STATE_ROWS = [
     ("maximised", [("add", FULLY)], set(FULLY), None),
     ("maximised vertically", [("add", ("maximized_vert",))], {"maximized_vert"}, None),
     ("maximised vertically, then fully", [("add", ("maximized_vert",)), ("add", FULLY)], set(FULLY), None),
     ("maximised horizontally", [("add", ("maximized_horz",))], {"maximized_horz"}, None),
-    # A tile to the left half is a vertical maximise there; elsewhere a tile is only a geometry,
-    # which comes back as any place does.
+    # A tile to the left half is a vertical maximise there, which EWMH has no other state for;
+    # elsewhere a tile is only a geometry, which comes back as any place does.
     ("tiled left", [("key", "super+Left")], {"maximized_vert"}, ("mutter", "metacity")),
     ("maximised, minimised and closed while minimised", [("add", FULLY), ("minimise",), ("close",)],
      set(FULLY), None),
@@ -161,7 +160,6 @@ class WindowPlacesTest(visit.VisitTestCase):
 
         closed = False
         left = None
-        tiled = False
         wanted = set()
 
         def settled_in(states, at_left=False):
@@ -186,7 +184,6 @@ class WindowPlacesTest(visit.VisitTestCase):
                 wanted |= set(arguments[0])
                 left = settled_in(wanted)
             elif action == "key":
-                tiled = True
                 d.key(germany, arguments[0])
                 left = settled_in(left_in, at_left=True)
             elif action == "minimise":
@@ -201,8 +198,6 @@ class WindowPlacesTest(visit.VisitTestCase):
         else:
             main = self.to_main(d, germany)
         germany = self.to_germany(d, main)
-        if tiled:
-            left = desktop.Geometry(MOVED[0], left.y, WIDTH, left.height)
         last = []
 
         def as_left():
