@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <utility>
 #endif
@@ -26,6 +27,7 @@ struct Atoms {
     xcb_atom_t vertical = XCB_ATOM_NONE;
     xcb_atom_t horizontal = XCB_ATOM_NONE;
     xcb_atom_t hidden = XCB_ATOM_NONE;
+    xcb_atom_t wmState = XCB_ATOM_NONE;
 };
 
 struct FreeReply {
@@ -45,17 +47,18 @@ const Atoms& atoms(xcb_connection_t* connection)
 {
     static const Atoms known = [connection] {
         const char* names[] = {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
-                               "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_HIDDEN"};
-        xcb_intern_atom_cookie_t cookies[4];
-        for (int i = 0; i < 4; ++i)
+                               "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_HIDDEN", "WM_STATE"};
+        constexpr int count = int(std::size(names));
+        xcb_intern_atom_cookie_t cookies[count];
+        for (int i = 0; i < count; ++i)
             cookies[i] = xcb_intern_atom(connection, 0, uint16_t(qstrlen(names[i])), names[i]);
-        xcb_atom_t found[4];
-        for (int i = 0; i < 4; ++i) {
+        xcb_atom_t found[count];
+        for (int i = 0; i < count; ++i) {
             const ReplyPointer<xcb_intern_atom_reply_t> reply(
                 xcb_intern_atom_reply(connection, cookies[i], nullptr));
             found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
-        return Atoms{found[0], found[1], found[2], found[3]};
+        return Atoms{found[0], found[1], found[2], found[3], found[4]};
     }();
     return known;
 }
@@ -154,6 +157,24 @@ void setBeforeMap(QWidget* window, Stretched directions)
     xcb_flush(x);
 }
 
+void forgetMinimised(QWidget* window)
+{
+    xcb_connection_t* x = connection();
+    const xcb_window_t id = x ? nativeWindow(window) : xcb_window_t(XCB_WINDOW_NONE);
+    if (id == XCB_WINDOW_NONE || !(window->windowState() & Qt::WindowMinimized))
+        return;
+    // The toolkit reads WM_STATE as it is told of a change to it, and takes a window in the
+    // normal state (ICCCM's 1) for not minimised; a withdrawn one it keeps minimised.
+    const Atoms& known = atoms(x);
+    const uint32_t normalState[] = {1, XCB_WINDOW_NONE};
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, known.wmState, known.wmState, 32, 2,
+                        normalState);
+    QGuiApplication::sync();
+    // As the window manager left it.
+    xcb_delete_property(x, id, known.wmState);
+    xcb_flush(x);
+}
+
 void watchChanges(QWidget* window, QObject* owner, std::function<void()> changed)
 {
     xcb_connection_t* x = connection();
@@ -231,6 +252,8 @@ std::optional<Stretched> maximised(QWidget*)
 }
 
 void setBeforeMap(QWidget*, Stretched) {}
+
+void forgetMinimised(QWidget*) {}
 
 void watchChanges(QWidget*, QObject*, std::function<void()>) {}
 

@@ -34,6 +34,12 @@ std::optional<Stretched> maximised(QWidget* window);
 // atoms stay as they are.
 void setBeforeMap(QWidget* window, Stretched directions);
 
+// Has the toolkit take the withdrawn `window` it still takes for minimised for what it is, where
+// the window manager deleted its WM_STATE on withdrawing it (openbox, kwin_x11), which the
+// toolkit does not read: otherwise the toolkit maps the window at once at any change to it, before
+// it holds what it is to be mapped as. Nothing where the toolkit takes it for minimised no more.
+void forgetMinimised(QWidget* window);
+
 // Calls `changed` each time the window manager changes the state it holds for `window`, for as
 // long as `owner` lives. The toolkit tells only a change of its own state: a window manager may
 // take a one-way maximise away and leave the geometry as it was (mutter 50).

@@ -144,6 +144,9 @@ void WindowPlace::restore()
     if (window_->isVisible())
         return;
     settleTimer_.stop();
+    // Otherwise a window closed while minimised is mapped by the toolkit at the first change made
+    // to it below, before it holds what it is to be mapped as.
+    netwmstate::forgetMinimised(window_);
     if (opening_ && memory_.normalGeometry() == *opening_ && memory_.state() == Qt::WindowNoState &&
         !memory_.stretched()) {
         // Never moved: opens where it would open now.
@@ -160,14 +163,7 @@ void WindowPlace::restore()
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
         window_->setGeometry(normal);
-        // The widget gives a hidden window its geometry when it is shown; the window system is
-        // to have it before, should the toolkit map the window sooner (below).
-        if (QWindow* handle = window_->windowHandle())
-            handle->setGeometry(normal);
     }
-    // Before the state: where the toolkit still takes the window for minimised (the window
-    // manager deleted its state on withdrawing it, which the toolkit does not take in), setting
-    // the state maps the window at once, and the window manager reads what it holds then.
     qCDebug(placeLog) << window_->objectName() << "shown again at" << memory_.normalGeometry()
                       << memory_.state() << memory_.stretched();
     netwmstate::setBeforeMap(window_, memory_.stretched());

@@ -123,6 +123,17 @@ WAYLAND_SESSIONS = {
 }
 WINDOW_MANAGERS.update(WAYLAND_SESSIONS)
 
+# Window managers of the tests' own, which no test runs under each of the ones above: mapwatch
+# tells what a window holds as it asks to be mapped (mapwatch.py).
+TEST_WINDOW_MANAGERS = {
+    "mapwatch": WindowManager([_SYSTEM_PYTHON, os.path.join(os.path.dirname(os.path.abspath(__file__)), "mapwatch.py")],
+                              "Mapwatch", False),
+}
+
+
+def _manager(name):
+    return WINDOW_MANAGERS.get(name) or TEST_WINDOW_MANAGERS[name]
+
 # Starting a window manager the first time on a machine can take a while (caches, plugins).
 WINDOW_MANAGER_TIMEOUT = 60.0
 # Qt's log of the pointer events the program receives, by which a click is known to have reached
@@ -142,7 +153,7 @@ def missing_screen_tools():
 def missing_window_manager(name):
     """What is missing to run the window manager `name`: its program, a session bus daemon, for a
     Wayland session Xwayland, and the options it is started with that its release lacks."""
-    manager = WINDOW_MANAGERS[name]
+    manager = _manager(name)
     if isinstance(manager, WaylandSession):
         program = manager.command(0, 0, "", [])[0]
         needed = [program, "Xwayland", "dbus-daemon"]
@@ -203,13 +214,13 @@ def _missing_options(program, options):
 def changes_monitors(name):
     """Whether xrandr can change the monitors under the window manager `name`: Xvfb's can be split
     and resized; XWayland's monitors are the compositor's, and its RandR only tells them."""
-    return not isinstance(WINDOW_MANAGERS[name], WaylandSession)
+    return not isinstance(_manager(name), WaylandSession)
 
 
 def takes_x11_panels(name):
     """Whether a panel of an X11 client (add_panel) reserves its edge under the window manager
     `name`: every X11 window manager's does; a Wayland session's panel is the compositor's own."""
-    manager = WINDOW_MANAGERS[name]
+    manager = _manager(name)
     return not isinstance(manager, WaylandSession) or manager.x11_panels
 
 
@@ -523,6 +534,7 @@ class Desktop:
         self._xauthority = None
         self.session_bus_address = None
         self.session_bus_runtime_dir = None
+        self._window_manager_process = None
 
     # ---- start and end ------------------------------------------------------------------
 
@@ -534,7 +546,7 @@ class Desktop:
         try:
             self._home = PrivateHome()
             ensure_x_socket_folder()
-            if isinstance(WINDOW_MANAGERS[self.window_manager], WaylandSession):
+            if isinstance(_manager(self.window_manager), WaylandSession):
                 self._start_wayland_session()
             else:
                 self._start_x()
@@ -574,13 +586,18 @@ class Desktop:
                                "is not this desktop's alone")
 
     def _start_window_manager(self):
-        manager = WINDOW_MANAGERS[self.window_manager]
+        manager = _manager(self.window_manager)
         env = self.tool_env()
         if manager.needs_session_bus:
             env["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         process = self._spawn(self.window_manager, manager.command, env=env)
         self._servers.append(process)
+        self._window_manager_process = process
         self._wait_managing(process, manager.ready_name)
+
+    def window_manager_log(self):
+        """What the window manager has written so far, on its standard output and error."""
+        return self._window_manager_process.log() if self._window_manager_process else ""
 
     def _wait_managing(self, process, ready_name):
         def managing():
