@@ -170,7 +170,7 @@ void forgetMinimised(QWidget* window)
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, known.wmState, known.wmState, 32, 2,
                         normalState);
     QGuiApplication::sync();
-    // As the window manager left it.
+    // A withdrawn window's own again: the window manager sets it once it maps the window.
     xcb_delete_property(x, id, known.wmState);
     xcb_flush(x);
 }

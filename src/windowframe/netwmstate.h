@@ -34,10 +34,11 @@ std::optional<Stretched> maximised(QWidget* window);
 // atoms stay as they are.
 void setBeforeMap(QWidget* window, Stretched directions);
 
-// Has the toolkit take the withdrawn `window` it still takes for minimised for what it is, where
-// the window manager deleted its WM_STATE on withdrawing it (openbox, kwin_x11), which the
-// toolkit does not read: otherwise the toolkit maps the window at once at any change to it, before
-// it holds what it is to be mapped as. Nothing where the toolkit takes it for minimised no more.
+// Has the toolkit take the withdrawn `window` it still takes for minimised for what it is: a
+// window closed while minimised, whose WM_STATE the window manager deleted (openbox, kwin_x11) or
+// set to withdrawn, neither of which the toolkit takes for the end of the minimise. Otherwise the
+// toolkit maps the window at once at any change made to it, before it holds what it is to be
+// mapped as. Nothing where the toolkit does not take it for minimised.
 void forgetMinimised(QWidget* window);
 
 // Calls `changed` each time the window manager changes the state it holds for `window`, for as
