@@ -239,9 +239,17 @@ class WindowPlacesTest(visit.VisitTestCase):
         self.wait_still(d, window)
         left = d.client_geometry(window)
         d.maximise(window)
-        maximised = desktop.poll(
-            lambda: d.maximised(window) and (area := d.client_geometry(window)).width > left.width and area,
-            what="the window maximised")
+
+        def maximised_there():
+            # State, size and place: openbox gives the window the maximised size at its old place
+            # first. The frame goes to the work area's corner, a few pixels at most off it.
+            area, frame = d.client_geometry(window), d.frame_geometry(window)
+            work = d.work_area() or desktop.Geometry(0, 0, *d.screen[:2])
+            return (d.maximised(window) and area.width > left.width and area.height > left.height
+                    and abs(frame.x - work.x) <= 10 and abs(frame.y - work.y) <= 10)
+        desktop.poll(maximised_there, what="the window maximised at the work area's corner")
+        self.wait_still(d, window)
+        maximised = d.client_geometry(window)
         caption = d.window_name(window)
         if main_window:
             germany = self.to_germany(d, window)
