@@ -163,6 +163,11 @@ void WindowPlace::restore()
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
         window_->setGeometry(normal);
+        // The widget gives a hidden window its geometry only as it is shown. The toolkit's window
+        // is to have it before: moved back from a screen of another scale, it otherwise maps at
+        // the logical size on the screen it was left on (mutter 48, at times: 750x720).
+        if (QWindow* handle = window_->windowHandle())
+            handle->setGeometry(normal);
     }
     qCDebug(placeLog) << window_->objectName() << "shown again at" << memory_.normalGeometry()
                       << memory_.state() << memory_.stretched();
