@@ -163,9 +163,8 @@ void WindowPlace::restore()
         // setGeometry drops the maximised state; it is set again below, so that the window
         // manager maps the window maximised and knows the normal geometry to return to.
         window_->setGeometry(normal);
-        // The widget gives a hidden window its geometry only as it is shown. The toolkit's window
-        // is to have it before: moved back from a screen of another scale, it otherwise maps at
-        // the logical size on the screen it was left on (mutter 48, at times: 750x720).
+        // The widget gives a hidden window its geometry only as it is shown; the toolkit's window,
+        // and through it the window system, have it from now.
         if (QWindow* handle = window_->windowHandle())
             handle->setGeometry(normal);
     }
