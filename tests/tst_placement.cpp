@@ -467,6 +467,31 @@ void PlacementTest::memoryTakesWhatSettled_data()
                              told(QRect(1500, 167, 400, 400), {}, 1.5), settle}
         << QRect(1500, 167, 400, 400) << Qt::WindowStates()
         << QList<QRect>{QRect(1500, 167, 500, 480)};
+    // As mutter 48 reparents a window shown again on a screen of scale 1.5, the toolkit may take
+    // it for one at the frame's corner, on the screen of scale 1, as large in screen pixels.
+    const QRect onScaled(1500, 167, 500, 480);
+    QTest::newRow("shown again on a screen of scale 1.5, told the frame's corner at scale 1")
+        << std::vector<Step>{told(QRect(1500, 167, 333, 320), {}, 1.5),
+                             settle,
+                             told(onScaled, {}, 1.5),
+                             settle,
+                             Step{Step::hide, onScaled, {}, 1.5},
+                             show,
+                             told(QRect(0, 0, 750, 720)),
+                             settle,
+                             told(onScaled, {}, 1.5),
+                             settle,
+                             mapped,
+                             told(onScaled, {}, 1.5),
+                             settle}
+        << onScaled << Qt::WindowStates() << QList<QRect>{onScaled};
+    QTest::newRow("shown again, put elsewhere by the window manager as it maps it")
+        << std::vector<Step>{hide(left),      show,  told(elsewhere), settle, mapped,
+                             told(elsewhere), settle}
+        << elsewhere << Qt::WindowStates() << QList<QRect>{};
+    QTest::newRow("shown again and hidden before it was mapped")
+        << std::vector<Step>{hide(left), show, told(elsewhere), settle, hide(elsewhere)} << left
+        << Qt::WindowStates() << QList<QRect>{};
 }
 
 // The window system's side is played as a table of what it tells; what the memory gives back

@@ -109,6 +109,8 @@ std::optional<PlaceMemory::Correction> PlaceMemory::settle()
     const Told told = *told_;
     told_.reset();
     const std::optional<QRect> movedTo = std::exchange(movedTo_, std::nullopt);
+    if (heldUntilMapped_)
+        return std::nullopt;
     // Up to the first settle after the window was mapped, what it is told is its mapping.
     const bool mapping = mapping_ != Mapping::done;
     if (mapping_ == Mapping::mapped && !(told.state & Qt::WindowMinimized))
@@ -205,6 +207,8 @@ void PlaceMemory::place(QRect normal, qreal scale)
     told_.reset();
     movedTo_.reset();
     unmaximise_ = Unmaximise::asTheWindowManagerDoes;
+    mapping_ = Mapping::done;
+    heldUntilMapped_ = false;
 }
 
 void PlaceMemory::hide(QRect geometry, Qt::WindowStates state, qreal scale, Stretched stretched)
@@ -228,12 +232,14 @@ void PlaceMemory::show(QRect normal)
     mappedAt_.reset();
     passedOver_.reset();
     mapping_ = Mapping::notYet;
+    heldUntilMapped_ = unmaximise_ == Unmaximise::asTheWindowManagerDoes;
 }
 
 void PlaceMemory::mapped()
 {
     if (mapping_ == Mapping::notYet)
         mapping_ = Mapping::mapped;
+    heldUntilMapped_ = false;
 }
 
 QString PlaceMemory::phase() const

@@ -77,8 +77,10 @@ public:
     // present now).
     void show(QRect normal);
 
-    // The window manager has mapped the window shown again: what it tells from the next settle
-    // on is no longer its mapping.
+    // The window manager has mapped the window shown again (its first expose): what it tells from
+    // the next settle on is no longer its mapping. Up to then, a window shown again in the normal
+    // state learns nothing from what it is told: as the window manager reparents it, the toolkit
+    // may take it for one at the frame's corner, on another screen and at that screen's scale.
     void mapped();
 
     // Whether an un-maximise to the normal size at the place where the window manager first
@@ -150,6 +152,8 @@ private:
     std::optional<QRect> passedOver_;
     enum class Mapping { notYet, mapped, done };
     Mapping mapping_ = Mapping::done;
+    // Shown again in the normal state and not mapped yet.
+    bool heldUntilMapped_ = false;
 };
 
 } // namespace windowframe

@@ -173,6 +173,7 @@ void WindowPlace::restore()
     netwmstate::setBeforeMap(window_, memory_.stretched());
     window_->setWindowState(memory_.state());
     toCheckOnMap_.reset();
+    awaitingMap_ = !opening_;
     if (memory_.stretched())
         toCheckOnMap_ = MapCheck{memory_.stretched(), columnToShowIn()};
 }
@@ -187,6 +188,19 @@ QRect WindowPlace::columnToShowIn() const
         return normal;
     const QRect column(tile->x(), normal.y(), tile->width(), normal.height());
     return fittedToScreens(column, QMargins(), availableAreas()) == column ? column : normal;
+}
+
+// The first expose of a window shown again: what it is told from now on is where it is.
+void WindowPlace::mappedAgain()
+{
+    awaitingMap_ = false;
+    if (toCheckOnMap_) {
+        checkMapped();
+        return;
+    }
+    memory_.mapped();
+    qCDebug(placeLog) << window_->objectName() << "mapped at" << window_->geometry();
+    tell(); // what it was told on the way was passed over
 }
 
 // Once, as the window manager shows the window it has just mapped, before the visitor can have
@@ -276,9 +290,9 @@ bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (event->type() == QEvent::Expose && toCheckOnMap_ && watched_ &&
+    } else if (event->type() == QEvent::Expose && awaitingMap_ && watched_ &&
                watched_->isExposed()) {
-        checkMapped();
+        mappedAgain();
     }
     if (watched != window_ && event->type() == QEvent::Expose && opening_) {
         // The window manager has framed the window by the time it is first exposed.

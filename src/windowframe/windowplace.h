@@ -50,6 +50,7 @@ private:
     QRect openingGeometry(QMargins frame) const;
     void placeToOpen(QMargins frame);
     void fitOpening();
+    void mappedAgain();
     void checkMapped();
     QRect columnToShowIn() const;
 
@@ -76,6 +77,8 @@ private:
         QRect column; // whose x and width it is to be shown over, maximised vertically only
     };
     std::optional<MapCheck> toCheckOnMap_;
+    // Shown again, and not yet exposed.
+    bool awaitingMap_ = false;
 };
 
 } // namespace windowframe
