@@ -87,10 +87,7 @@ class WindowPlacesTest(visit.VisitTestCase):
                 germany = self.to_germany(d, main)
                 d.wait_geometry(germany, exhibits.CLIENT_AREA)
                 d.change_states(germany, "add", "maximized_vert")
-                tall = desktop.poll(
-                    lambda: ("maximized_vert" in d.states(germany)
-                             and (area := d.client_geometry(germany)).height > HEIGHT and area),
-                    what="Germany maximised vertically")
+                tall = self.wait_stretched(d, germany, exhibits.CLIENT_AREA, {"maximized_vert"})
                 main = self.to_main(d, germany)
                 germany = self.to_germany(d, main)
                 desktop.poll(lambda: ("maximized_vert" in d.states(germany)
@@ -112,10 +109,7 @@ class WindowPlacesTest(visit.VisitTestCase):
 
             with self.step("Germany maximised, left and opened again"):
                 d.maximise(germany)
-                desktop.poll(lambda: d.maximised(germany), what="Germany maximised")
-                maximised = desktop.poll(
-                    lambda: (area := d.client_geometry(germany)).width > WIDTH and area,
-                    what="Germany at its maximised size")
+                maximised = self.wait_stretched(d, germany, MOVED, set(FULLY))
                 main = self.to_main(d, germany)
                 germany = self.to_germany(d, main)
                 desktop.poll(lambda: d.maximised(germany), what="Germany maximised again")
@@ -239,17 +233,7 @@ class WindowPlacesTest(visit.VisitTestCase):
         self.wait_still(d, window)
         left = d.client_geometry(window)
         d.maximise(window)
-
-        def maximised_there():
-            # State, size and place: openbox gives the window the maximised size at its old place
-            # first. The frame goes to the work area's corner, a few pixels at most off it.
-            area, frame = d.client_geometry(window), d.frame_geometry(window)
-            work = d.work_area() or desktop.Geometry(0, 0, *d.screen[:2])
-            return (d.maximised(window) and area.width > left.width and area.height > left.height
-                    and abs(frame.x - work.x) <= 10 and abs(frame.y - work.y) <= 10)
-        desktop.poll(maximised_there, what="the window maximised at the work area's corner")
-        self.wait_still(d, window)
-        maximised = d.client_geometry(window)
+        maximised = self.wait_stretched(d, window, left, set(FULLY))
         caption = d.window_name(window)
         if main_window:
             germany = self.to_germany(d, window)
@@ -405,6 +389,24 @@ class WindowPlacesTest(visit.VisitTestCase):
                 frame = self.wait_on_screen(d, germany, small, area)
                 self.assertEqual(frame.y, area.y)
             self.assertTrue(run.running, f"the program ended; log:\n{run.log()}")
+
+    def wait_stretched(self, d, window, before, states):
+        """Waits until the window manager shows the window, which had the client area `before`,
+        maximised in `states` (a set of MAXIMISE_STATES) by state, size and place, and keeps it
+        still there; returns its client area then. openbox gives a window the larger size at its
+        old place first. The frame goes to the work area's edge, a few pixels at most off it."""
+        def there():
+            area, frame = d.client_geometry(window), d.frame_geometry(window)
+            work = d.work_area() or desktop.Geometry(0, 0, *d.screen[:2])
+            wide = "maximized_horz" not in states or (area.width > before[2]
+                                                      and abs(frame.x - work.x) <= 10)
+            tall = "maximized_vert" not in states or (area.height > before[3]
+                                                      and abs(frame.y - work.y) <= 10)
+            return d.states(window) & MAXIMISE_STATES == states and wide and tall
+        desktop.poll(there, what=f"{d.window_name(window)!r} maximised in {sorted(states)} "
+                                 "at the work area's edge")
+        self.wait_still(d, window)
+        return d.client_geometry(window)
 
     def wait_still(self, d, window, looks=10):
         """Waits until the window's frame has stayed where it is over `looks` looks in a row: a
