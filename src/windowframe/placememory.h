@@ -90,6 +90,8 @@ public:
     void setUnmaximisesToWhereMapped(bool does) { unmaximisesToWhereMapped_ = does; }
 
     QRect normalGeometry() const { return normal_; }
+    // The scale of the screen it had its normal geometry on.
+    qreal scale() const { return scale_; }
     // Where the window was left maximised vertically only over another column than its normal
     // geometry's, that geometry: a tile to a half (mutter and metacity tell it by the atom of a
     // vertical maximise alone), which it is shown again over. Otherwise nothing.

@@ -44,6 +44,16 @@ QVector<QRect> availableAreas()
     return areas;
 }
 
+// Whether the toolkit takes the window for one on the screen its geometry lies on. Where it does
+// not, the geometry it tells is at the other screen's scale. As mutter 48 reparents a window shown
+// again on a monitor of scale 1.5, Qt may take it for one on the monitor of scale 1 where the
+// frame was made, and keep that until the window is moved.
+bool onItsOwnScreen(const QWidget* window)
+{
+    const QScreen* under = QGuiApplication::screenAt(window->geometry().center());
+    return !under || under == window->screen();
+}
+
 } // namespace
 
 WindowPlace::WindowPlace(QWidget* window, QPoint origin)
@@ -88,6 +98,11 @@ void WindowPlace::settle()
     settling_ = false;
     if (settleTimer_.isActive() || !window_->isVisible())
         return; // told more meanwhile: settles again once that has arrived
+    if (!onItsOwnScreen(window_)) {
+        qCDebug(placeLog) << window_->objectName() << "at" << window_->geometry()
+                          << "taken for one on another screen: passed over";
+        return;
+    }
     const QRect normal = memory_.normalGeometry();
     const Stretched shown = stretched();
     memory_.told(window_->geometry(), window_->windowState(), scale(), shown);
@@ -112,7 +127,10 @@ void WindowPlace::leave()
     settleTimer_.stop();
     const QRect normalBefore = memory_.normalGeometry();
     const Stretched shown = stretched();
-    memory_.hide(window_->geometry(), window_->windowState(), scale(), shown);
+    if (onItsOwnScreen(window_))
+        memory_.hide(window_->geometry(), window_->windowState(), scale(), shown);
+    else
+        memory_.hide(normalBefore, window_->windowState(), memory_.scale(), shown);
     qCDebug(placeLog) << window_->objectName() << "left at" << window_->geometry()
                       << window_->windowState() << shown << "normal" << memory_.normalGeometry();
     noteAreasIfMoved(normalBefore);
