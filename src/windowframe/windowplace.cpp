@@ -105,6 +105,7 @@ void WindowPlace::settle()
     }
     const QRect normal = memory_.normalGeometry();
     const Stretched shown = stretched();
+    checkColumn(shown);
     memory_.told(window_->geometry(), window_->windowState(), scale(), shown);
     // Only for the log: nothing is built while it is off.
     const QString before = placeLog().isDebugEnabled() ? memory_.phase() : QString();
@@ -125,6 +126,7 @@ Stretched WindowPlace::stretched() const
 void WindowPlace::leave()
 {
     settleTimer_.stop();
+    columnToCheck_.reset();
     const QRect normalBefore = memory_.normalGeometry();
     const Stretched shown = stretched();
     if (onItsOwnScreen(window_))
@@ -191,6 +193,7 @@ void WindowPlace::restore()
     netwmstate::setBeforeMap(window_, memory_.stretched());
     window_->setWindowState(memory_.state());
     toCheckOnMap_.reset();
+    columnToCheck_.reset();
     awaitingMap_ = !opening_;
     if (memory_.stretched())
         toCheckOnMap_ = MapCheck{memory_.stretched(), columnToShowIn()};
@@ -233,6 +236,22 @@ void WindowPlace::checkMapped()
     qCDebug(placeLog) << window_->objectName() << "mapped at" << window_->geometry() << shown
                       << "asked for" << toAsk << (column ? *column : QRect());
     netwmstate::askFor(window_, toAsk);
+    if (column)
+        netwmstate::askForColumn(window_, *column);
+    // On a loaded machine mutter 48 may map the window normal and maximise it a moment later.
+    if (check.given == Stretch::vertically && !shown)
+        columnToCheck_ = check.column;
+}
+
+// The column check of the first expose, made once the window manager shows the window maximised.
+void WindowPlace::checkColumn(Stretched shown)
+{
+    if (!columnToCheck_ || !shown)
+        return;
+    const QRect wanted = *std::exchange(columnToCheck_, std::nullopt);
+    const std::optional<QRect> column = columnToAskFor(wanted, window_->geometry(), shown);
+    qCDebug(placeLog) << window_->objectName() << "maximised at" << window_->geometry() << shown
+                      << "asked for" << (column ? *column : QRect());
     if (column)
         netwmstate::askForColumn(window_, *column);
 }

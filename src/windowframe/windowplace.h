@@ -79,6 +79,10 @@ private:
     std::optional<MapCheck> toCheckOnMap_;
     // Shown again, and not yet exposed.
     bool awaitingMap_ = false;
+    // The column a window shown again maximised vertically only is to be shown over, where the
+    // window manager did not yet show it maximised at its first expose: looked at once it does.
+    std::optional<QRect> columnToCheck_;
+    void checkColumn(Stretched shown);
 };
 
 } // namespace windowframe
