@@ -232,18 +232,18 @@ void WindowPlace::checkMapped()
     memory_.mapped();
     const Stretched shown = stretched();
     const Stretched toAsk = stillToAskFor(check.given, shown);
-    const std::optional<QRect> column = columnToAskFor(check.column, window_->geometry(), shown);
     qCDebug(placeLog) << window_->objectName() << "mapped at" << window_->geometry() << shown
-                      << "asked for" << toAsk << (column ? *column : QRect());
+                      << "asked for" << toAsk;
     netwmstate::askFor(window_, toAsk);
-    if (column)
-        netwmstate::askForColumn(window_, *column);
-    // On a loaded machine mutter 48 may map the window normal and maximise it a moment later.
-    if (check.given == Stretch::vertically && !shown)
-        columnToCheck_ = check.column;
+    columnToCheck_ = check.column;
+    checkColumn(shown);
+    // On a loaded machine mutter 48 may map a window given the vertical maximise normal and
+    // maximise it a moment later: its column is looked at then.
+    if (check.given != Stretch::vertically)
+        columnToCheck_.reset();
 }
 
-// The column check of the first expose, made once the window manager shows the window maximised.
+// Where the window is shown maximised, the column it is to be shown over is looked at, once.
 void WindowPlace::checkColumn(Stretched shown)
 {
     if (!columnToCheck_ || !shown)

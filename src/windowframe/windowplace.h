@@ -52,6 +52,7 @@ private:
     void fitOpening();
     void mappedAgain();
     void checkMapped();
+    void checkColumn(Stretched shown);
     QRect columnToShowIn() const;
 
     QWidget* window_;
@@ -82,7 +83,6 @@ private:
     // The column a window shown again maximised vertically only is to be shown over, where the
     // window manager did not yet show it maximised at its first expose: looked at once it does.
     std::optional<QRect> columnToCheck_;
-    void checkColumn(Stretched shown);
 };
 
 } // namespace windowframe
